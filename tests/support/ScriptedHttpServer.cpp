@@ -1,0 +1,1 @@
+#include "ScriptedHttpServer.h"
