@@ -1,6 +1,6 @@
 #include "Dates.h"
 
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "NemoraCall.h"
 
-#include "core/MSGs.h"
-#include "core/untDm.h"
+#include "MSGs.h"
+#include "untDm.h"
 
 #include <QRegularExpression>
 

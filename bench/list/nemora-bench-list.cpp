@@ -10,13 +10,13 @@
 // --http serves the file from 127.0.0.1 and loads it through the gateway itself (Dm and
 // LoadListRows), transfer included.
 
-#include "core/ListCursor.h"
-#include "core/ListQuery.h"
-#include "core/ListReply.h"
-#include "core/ListTable.h"
-#include "core/XlsxExport.h"
-#include "core/untDm.h"
-#include "core/widgets/ListGrid.h"
+#include "ListCursor.h"
+#include "ListQuery.h"
+#include "ListReply.h"
+#include "ListTable.h"
+#include "XlsxExport.h"
+#include "untDm.h"
+#include "ListGrid.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>

@@ -6,7 +6,7 @@
 // demo database. Each client stops after its number of calls or when the time is up. Prints calls
 // per second, errors and the mean time of each method.
 
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 #include "server/Dates.h"
 #include "server/DemoData.h"
 #include "server/HttpServer.h"

@@ -1,13 +1,21 @@
 // Start-up: the main window and the gateway first, then the login; only a confirmed login lets
 // the program run.
-#include "core/untDm.h"
-#include "core/widgets/NemoraApplication.h"
-#include "core/widgets/untLogin.h"
-#include "core/widgets/untMain.h"
+#include "MetersScreens.h"
+#include "NemoraApplication.h"
+#include "OrganisationsScreens.h"
+#include "RetrievalScreens.h"
+#include "untDm.h"
+#include "untLogin.h"
+#include "untMain.h"
 
 int main(int argc, char** argv)
 {
     NemoraApplication app(argc, argv);
+
+    // Every screen the main window can open, one subsystem at a time.
+    RegisterMetersScreens();
+    RegisterRetrievalScreens();
+    RegisterOrganisationsScreens();
 
     TfrmMain frmMain;
     NemoraApplication::InstallWaitCursor(CreateDm());

@@ -1,4 +1,4 @@
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,4 +1,4 @@
-#include "core/ListCursor.h"
+#include "ListCursor.h"
 
 #include <sqlite3.h>
 

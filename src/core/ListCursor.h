@@ -19,8 +19,8 @@
 // own: they match the displayed text and change neither the table, the query text nor the
 // table's row count.
 
-#include "core/ListQuery.h"
-#include "core/ListTable.h"
+#include "ListQuery.h"
+#include "ListTable.h"
 
 #include <QList>
 #include <QString>
@@ -71,6 +71,17 @@ private:
     std::vector<int> m_fields;
     std::vector<bool> m_checkBox;
     const ListTable* m_table = nullptr;
+};
+
+// A tree display of a table whose rows name their parent row: `keyField` identifies a row,
+// `parentField` holds the parent's key. Rows whose parent is not among the rows shown stand at
+// the top level; siblings keep the rows' order. `column` is the grid column that shows the
+// branches.
+struct TreeLinks {
+    QString keyField;
+    QString parentField;
+    int column = 0;
+    bool isEmpty() const { return keyField.isEmpty() || parentField.isEmpty(); }
 };
 
 // One sort key: a field of the table, ascending or descending.

@@ -1,4 +1,4 @@
-#include "core/ListQuery.h"
+#include "ListQuery.h"
 
 namespace {
 const QString FirstLine = QStringLiteral("SELECT * FROM vt ");

@@ -15,7 +15,7 @@
 //
 // The order of the rows (the sort markers) belongs to the grid's cursor (ListCursor), not here.
 
-#include "core/ListTable.h"
+#include "ListTable.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "core/ListReply.h"
+#include "ListReply.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

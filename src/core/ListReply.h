@@ -14,8 +14,8 @@
 // The streaming reader sees exactly what the gateway and the ReadJsonField readers would:
 // the same envelope decisions, the same values, and the same JsonFieldError texts.
 
-#include "core/ListTable.h"
-#include "core/untDm.h"
+#include "ListTable.h"
+#include "untDm.h"
 
 #include <QByteArray>
 #include <QString>

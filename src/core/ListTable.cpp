@@ -1,6 +1,8 @@
-#include "core/ListTable.h"
+#include "ListTable.h"
 
-#include "core/untDm.h"
+#include "ScopeGuard.h"
+
+#include "untDm.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -392,6 +394,27 @@ void ListTable::bindValue(sqlite3_stmt* statement, int index, const QVariant& va
     }
 }
 
+bool ListTable::forEachRow(bool filtered, int limit, const std::function<void(const RowView& row)>& visit) const
+{
+    QStringList columns{QStringLiteral("rowid")};
+    for (int i = 0; i < fieldCount(); ++i)
+        columns.append(quotedField(i));
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM vt ");
+    QVariantList values;
+    if (filtered && !m_rowFilter.isEmpty()) {
+        sql += QStringLiteral("WHERE (") + m_rowFilter.text + QStringLiteral(") ");
+        values = m_rowFilter.values;
+    }
+    sql += QStringLiteral("ORDER BY rowid");
+    if (limit >= 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        values.append(limit);
+    }
+    return select(sql, values, [this, &visit](sqlite3_stmt* statement) {
+        visit(RowView(this, statement, 1, sqlite3_column_int64(statement, 0)));
+    });
+}
+
 bool ListTable::select(const QString& sql, const QVariantList& values,
                        const std::function<void(sqlite3_stmt*)>& row) const
 {
@@ -402,10 +425,7 @@ bool ListTable::select(const QString& sql, const QVariantList& values,
         sqlite3_finalize(statement);
         return false;
     }
-    struct Finalize {
-        sqlite3_stmt* s;
-        ~Finalize() { sqlite3_finalize(s); }
-    } finalize{statement};
+    ScopeGuard finalize([statement] { sqlite3_finalize(statement); });
     if (sqlite3_bind_parameter_count(statement) != values.size()) {
         m_lastError = QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(sqlite3_bind_parameter_count(statement));
         return false;

@@ -211,6 +211,9 @@ public:
     // (fields of vt expected from column `firstField` on when RowView field access is used).
     // Returns false with lastError() on an SQL error.
     bool select(const QString& sql, const QVariantList& values, const std::function<void(sqlite3_stmt*)>& row) const;
+    // Calls `visit` for each row in table order, under the row filter when `filtered`, at most
+    // `limit` rows (negative: all). Returns false with lastError() on an SQL error.
+    bool forEachRow(bool filtered, int limit, const std::function<void(const RowView& row)>& visit) const;
     // One value of a statement's first row (null when none or on an error).
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
 

@@ -1,4 +1,4 @@
-#include "core/MSGs.h"
+#include "MSGs.h"
 
 #include <QList>
 

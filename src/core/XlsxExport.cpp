@@ -1,4 +1,4 @@
-#include "core/XlsxExport.h"
+#include "XlsxExport.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,7 +15,7 @@
 //   out.addRow(); out.text(0, "x"); out.number(1, 2.5);
 //   const QString error = out.close();
 
-#include "core/ListCursor.h"
+#include "ListCursor.h"
 
 #include <QString>
 #include <QStringList>

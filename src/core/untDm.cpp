@@ -1,6 +1,6 @@
-#include "core/untDm.h"
+#include "untDm.h"
 
-#include "core/MSGs.h"
+#include "MSGs.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "core/untGlobals.h"
+#include "untGlobals.h"
 
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 
 #include <QDir>
 #include <QFile>

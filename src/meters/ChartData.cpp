@@ -1,4 +1,4 @@
-#include "meters/ChartData.h"
+#include "ChartData.h"
 
 namespace {
 

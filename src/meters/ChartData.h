@@ -10,7 +10,7 @@
 // exactly (ReportTypeDaily, ReportTypeWeekly, ReportTypeMonthly); any other kind gives an empty
 // result with `known` false, and the window keeps its initial heading.
 
-#include "meters/ConsumptionData.h"
+#include "ConsumptionData.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "meters/ChartWindowBase.h"
+#include "ChartWindowBase.h"
 
-#include "meters/ChartData.h"
+#include "ChartData.h"
 
 #include <QChart>
 #include <QChartView>

@@ -8,7 +8,7 @@
 // A window derives from it, adds its body under the heading (chartLayout()), wraps its view with
 // adoptChartView(), builds its chart in FormShow() from sourceRows(), and opens with OpenChart<>().
 
-#include "meters/ConsumptionData.h"
+#include "ConsumptionData.h"
 
 #include <QWidget>
 

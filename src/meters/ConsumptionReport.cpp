@@ -1,6 +1,6 @@
-#include "meters/ConsumptionReport.h"
+#include "ConsumptionReport.h"
 
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 
 #include <QAction>
 #include <QFileDialog>

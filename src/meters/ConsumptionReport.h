@@ -9,7 +9,7 @@
 // PDF. Tests install their own presenter with SetReportPreviewPresenter, or render directly:
 //   QPdfWriter pdf(path); report.Render(&pdf);
 
-#include "meters/ConsumptionData.h"
+#include "ConsumptionData.h"
 
 #include <QString>
 #include <functional>

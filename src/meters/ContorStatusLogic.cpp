@@ -1,7 +1,7 @@
-#include "meters/ContorStatusLogic.h"
+#include "ContorStatusLogic.h"
 
-#include "calendar/DateProc.h"
-#include "meters/ContorStatusTexts.h"
+#include "DateProc.h"
+#include "ContorStatusTexts.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 // the gauges of the newest periods, the average and the date filter of the consumption views.
 // The window only moves these results into its controls.
 
-#include "core/untDm.h"
-#include "meters/ConsumptionData.h"
+#include "untDm.h"
+#include "ConsumptionData.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "meters/ContorStatusTexts.h"
+#include "ContorStatusTexts.h"
 
 namespace ContorStatusText {
 const QString ScreenCaption = QStringLiteral("وضعیت کنتور");

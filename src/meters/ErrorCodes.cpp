@@ -1,4 +1,4 @@
-#include "meters/ErrorCodes.h"
+#include "ErrorCodes.h"
 
 namespace {
 const QLatin1String kHexDigits("0123456789ABCDEF");

@@ -1,4 +1,4 @@
-#include "meters/Gauge.h"
+#include "Gauge.h"
 
 #include <QPainter>
 #include <QPainterPath>

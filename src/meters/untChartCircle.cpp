@@ -1,4 +1,4 @@
-#include "meters/untChartCircle.h"
+#include "untChartCircle.h"
 
 #include <QChart>
 #include <QChartView>

@@ -8,8 +8,8 @@
 // The window deletes itself when closed, and goes with its owner; it reads its rows once, when
 // first shown. Controls: lblReportType, AdvChartView1, lbl1..lbl7, edt1..edt7.
 
-#include "meters/ChartData.h"
-#include "meters/ChartWindowBase.h"
+#include "ChartData.h"
+#include "ChartWindowBase.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "meters/untChartLine.h"
+#include "untChartLine.h"
 
 #include <QChart>
 #include <QChartView>

@@ -14,8 +14,8 @@
 // Controls: lblReportType (heading), AdvChartView1 (QChartView). The mouse wheel or the arrow keys
 // scroll the line when it has more periods than fit.
 
-#include "meters/ChartData.h"
-#include "meters/ChartWindowBase.h"
+#include "ChartData.h"
+#include "ChartWindowBase.h"
 
 class TfrmChartLine : public TChartWindowBase {
     Q_OBJECT

@@ -1,19 +1,20 @@
-#include "meters/untContorStatus.h"
+#include "untContorStatus.h"
 
-#include "calendar/DateProc.h"
-#include "core/MSGs.h"
-#include "core/untDm.h"
-#include "core/widgets/ListScreen.h"
-#include "core/widgets/NemoraArt.h"
-#include "core/widgets/ScreenRegistry.h"
-#include "core/widgets/SolarDateEdit.h"
-#include "meters/ConsumptionReport.h"
-#include "meters/ContorStatusTexts.h"
-#include "meters/Gauge.h"
-#include "meters/untChartCircle.h"
-#include "meters/untChartLine.h"
-#include "meters/untDeviceSelected.h"
-#include "meters/untErrorInfo.h"
+#include "DateProc.h"
+#include "MSGs.h"
+#include "untDm.h"
+#include "ListScreen.h"
+#include "NemoraStyle.h"
+#include "ScopeGuard.h"
+#include "ScreenRegistry.h"
+#include "SolarDateEdit.h"
+#include "ConsumptionReport.h"
+#include "ContorStatusTexts.h"
+#include "Gauge.h"
+#include "untChartCircle.h"
+#include "untChartLine.h"
+#include "untDeviceSelected.h"
+#include "untErrorInfo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,9 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <sqlite3.h>
 
-NEMORA_REGISTER_SCREEN(TfrmContorStatus);
 
 using namespace ContorStatus;
 namespace T = ContorStatusText;
@@ -45,103 +44,6 @@ namespace {
 int Index(Period period)
 {
     return static_cast<int>(period);
-}
-
-// The screen's icon buttons, drawn in code in the program's colours so that they need no files.
-enum class Glyph { Pick, Day, Week, Month, Filter, ClearFilter, First, Previous, Next, Last };
-
-QIcon GlyphIcon(Glyph glyph)
-{
-    const int size = 64;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = NemoraColors::Deep;
-    QPen pen(ink, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-
-    auto calendar = [&](const QString& number) {
-        const QRectF page(8, 12, 48, 44);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(page, 6, 6);
-        p.setBrush(ink);
-        p.drawRect(QRectF(8, 12, 48, 12));
-        p.drawLine(QPointF(20, 6), QPointF(20, 16));
-        p.drawLine(QPointF(44, 6), QPointF(44, 16));
-        QFont font = p.font();
-        font.setBold(true);
-        font.setPixelSize(number.size() > 1 ? 22 : 26);
-        p.setFont(font);
-        p.drawText(QRectF(8, 24, 48, 32), Qt::AlignCenter, number);
-    };
-    auto funnel = [&] {
-        QPainterPath path;
-        path.moveTo(8, 10);
-        path.lineTo(56, 10);
-        path.lineTo(37, 32);
-        path.lineTo(37, 52);
-        path.lineTo(27, 58);
-        path.lineTo(27, 32);
-        path.closeSubpath();
-        p.setBrush(NemoraColors::Foam);
-        p.drawPath(path);
-    };
-    // Arrows point the way the rows run on a right-to-left screen: "first" lies to the right.
-    auto triangle = [&](qreal tipX, qreal baseX) {
-        QPainterPath path;
-        path.moveTo(tipX, 32);
-        path.lineTo(baseX, 14);
-        path.lineTo(baseX, 50);
-        path.closeSubpath();
-        p.setBrush(ink);
-        p.drawPath(path);
-    };
-
-    switch (glyph) {
-    case Glyph::Pick:
-        p.drawLine(QPointF(10, 14), QPointF(40, 14));
-        p.drawLine(QPointF(10, 28), QPointF(30, 28));
-        p.drawLine(QPointF(10, 42), QPointF(24, 42));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(40, 38), 11, 11);
-        p.drawLine(QPointF(48, 46), QPointF(57, 55));
-        break;
-    case Glyph::Day: calendar(QStringLiteral("1")); break;
-    case Glyph::Week: calendar(QStringLiteral("7")); break;
-    case Glyph::Month: calendar(QStringLiteral("30")); break;
-    case Glyph::Filter: funnel(); break;
-    case Glyph::ClearFilter:
-        funnel();
-        p.setPen(QPen(QColor(0xc6, 0x28, 0x28), 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(42, 40), QPointF(58, 56));
-        p.drawLine(QPointF(58, 40), QPointF(42, 56));
-        break;
-    case Glyph::First:
-        triangle(44, 14);
-        p.drawLine(QPointF(50, 14), QPointF(50, 50));
-        break;
-    case Glyph::Previous: triangle(46, 18); break;
-    case Glyph::Next: triangle(18, 46); break;
-    case Glyph::Last:
-        triangle(20, 50);
-        p.drawLine(QPointF(14, 14), QPointF(14, 50));
-        break;
-    }
-    return QIcon(pixmap);
-}
-
-QToolButton* IconButton(QWidget* parent, const char* name, Glyph glyph, const QString& hint = QString())
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(GlyphIcon(glyph));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(hint);
-    button->setAutoRaise(false);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumSize(34, 32);
-    return button;
 }
 
 QLabel* CaptionLabel(QWidget* parent, const QString& text, const char* name = nullptr)
@@ -166,48 +68,20 @@ QLineEdit* ReportBox(QWidget* parent, const char* name)
     return box;
 }
 
-QFrame* Card(QWidget* parent, const char* name)
-{
-    auto* card = new QFrame(parent);
-    card->setObjectName(QString::fromLatin1(name));
-    card->setProperty("card", true);
-    return card;
-}
 
-QList<FieldDef> PeriodFields()
+// The fields of a period table, each stated once.
+ListFields PeriodFields()
 {
-    return {
-        FieldDef(QStringLiteral("FromDate"), FieldType::Text, 15, T::FromDateTitle),
-        FieldDef(QStringLiteral("ToDate"), FieldType::Text, 15, T::ToDateTitle),
-        FieldDef(QStringLiteral("MinWentVolume"), FieldType::Integer, 0, T::MinWentVolumeTitle),
-        FieldDef(QStringLiteral("MaxWentVolume"), FieldType::Integer, 0, T::MaxWentVolumeTitle),
-        FieldDef(QStringLiteral("DataReceiveCount"), FieldType::Text, 20, T::DataReceiveCountTitle),
+    return ListFields{{
+        ListField::Text("FromDate", 15).title(T::FromDateTitle).column(0).key("FromShamsiDate"),
+        ListField::Text("ToDate", 15).title(T::ToDateTitle).column(1).key("ToShamsiDate"),
+        ListField::Integer("MinWentVolume").title(T::MinWentVolumeTitle).column(2).key("MinWentVolume"),
+        ListField::Integer("MaxWentVolume").title(T::MaxWentVolumeTitle).column(3).key("MaxWentVolume"),
+        // Read as an integer and stored as its decimal text.
+        ListField::Text("DataReceiveCount", 20).title(T::DataReceiveCountTitle).column(5).key("DataReceiveCount", ReadAs::Integer),
         // Computed whenever a row is read, so it follows the readings and may be negative.
-        FieldDef(QStringLiteral("Consumed"), FieldType::Integer, 0, T::ConsumedTitle,
-                 QStringLiteral("MaxWentVolume - MinWentVolume")),
-    };
-}
-
-QList<ColumnDef> PeriodColumns()
-{
-    return {
-        ColumnDef(QStringLiteral("FromDate")),      ColumnDef(QStringLiteral("ToDate")),
-        ColumnDef(QStringLiteral("MinWentVolume")), ColumnDef(QStringLiteral("MaxWentVolume")),
-        ColumnDef(QStringLiteral("Consumed")),      ColumnDef(QStringLiteral("DataReceiveCount")),
-    };
-}
-
-RowReader PeriodReader()
-{
-    RowReader reader;
-    reader.keys = {
-        KeyBinding(QStringLiteral("FromShamsiDate"), ReadAs::Text, QStringLiteral("FromDate")),
-        KeyBinding(QStringLiteral("ToShamsiDate"), ReadAs::Text, QStringLiteral("ToDate")),
-        KeyBinding(QStringLiteral("MinWentVolume"), ReadAs::Integer),
-        KeyBinding(QStringLiteral("MaxWentVolume"), ReadAs::Integer),
-        KeyBinding(QStringLiteral("DataReceiveCount"), ReadAs::Integer),   // stored as its decimal text
-    };
-    return reader;
+        ListField::Integer("Consumed").title(T::ConsumedTitle).column(4).calculated("MaxWentVolume - MinWentVolume"),
+    }};
 }
 
 const QString kExportPrefix = QStringLiteral("Consumed_List");
@@ -220,83 +94,35 @@ SqlCondition FilterCondition(const std::optional<DateFilter>& filter)
     return {QStringLiteral("FromDate >= ? and ToDate <= ?"), {filter->from, filter->to}};
 }
 
-QString ColumnText(sqlite3_stmt* statement, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? QString::fromUtf8(text) : QString();
-}
-
 // Rows of a period table in table order, optionally under its row filter and limited.
 ConsumptionRows ReadPeriodRows(const ListTable& table, bool filtered, int limit = -1)
 {
-    QString sql = QStringLiteral("SELECT FromDate, ToDate, MinWentVolume, MaxWentVolume, DataReceiveCount FROM vt ");
-    QVariantList values;
-    if (filtered && !table.rowFilter().isEmpty()) {
-        sql += QStringLiteral("WHERE (") + table.rowFilter().text + QStringLiteral(") ");
-        values = table.rowFilter().values;
-    }
-    sql += QStringLiteral("ORDER BY rowid");
-    if (limit >= 0)
-        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
     ConsumptionRows rows;
-    table.select(sql, values, [&rows](sqlite3_stmt* statement) {
+    table.forEachRow(filtered, limit, [&rows](const RowView& view) {
         ConsumptionRow row;
-        row.FromDate = ColumnText(statement, 0);
-        row.ToDate = ColumnText(statement, 1);
-        row.MinWentVolume = sqlite3_column_int(statement, 2);
-        row.MaxWentVolume = sqlite3_column_int(statement, 3);
-        row.DataReceiveCount = ColumnText(statement, 4);
+        row.FromDate = view.text(0);
+        row.ToDate = view.text(1);
+        row.MinWentVolume = qint32(view.integer(2));
+        row.MaxWentVolume = qint32(view.integer(3));
+        row.DataReceiveCount = view.text(4);
         rows.append(row);
     });
     return rows;
 }
 
-template <typename F>
-struct ScopeExit {
-    F f;
-    ~ScopeExit() { f(); }
-};
-template <typename F>
-ScopeExit<F> OnScopeExit(F f)
-{
-    return ScopeExit<F>{std::move(f)};
-}
-
-const char* const kStyle = R"(
-TfrmContorStatus, QWidget#pnlContent { background: #e8f2fa; }
-QFrame[card="true"] { background: #ffffff; border: 1px solid #c9d9e8; border-radius: 8px; }
-QFrame[card="true"] QLabel { background: transparent; border: none; color: #222f3e; }
-QLineEdit[readOnly="true"] { background: #f3f7fb; border: 1px solid #cfdbe7; border-radius: 4px;
-    padding: 3px 6px; color: #0b4f8a; font-weight: bold; }
-QLabel#lblUpdated { color: #4b5d70; }
-QLabel#lblDailyValue, QLabel#lblWeeklyValue, QLabel#lblMonthlyValue { color: #0b4f8a; font-weight: bold; font-size: 12pt; }
-QLabel#lblDailyDate, QLabel#lblWeeklyDate, QLabel#lblMonthlyDate { color: #5a6b7c; }
-QLabel#lblDailyCaption, QLabel#lblWeeklyCaption, QLabel#lblMonthlyCaption { font-weight: bold; }
-QLabel#lblAvrage { color: #0b4f8a; font-weight: bold; font-size: 11pt; }
-QLabel#lblCount { font-weight: bold; }
-QPushButton { border-radius: 6px; padding: 6px 16px; font-weight: bold; background: #ffffff;
-    color: #0b4f8a; border: 1px solid #0b4f8a; }
-QPushButton:hover { background: #e8f2fa; }
-QPushButton:disabled, QToolButton:disabled { color: #9aa8b5; border-color: #c9d3dd; background: #f1f4f7; }
-QPushButton#btnRefresh { background: #0b4f8a; color: #ffffff; }
-QPushButton#btnRefresh:hover { background: #147dc2; }
-QToolButton { background: #ffffff; border: 1px solid #c9d9e8; border-radius: 6px; padding: 3px; }
-QToolButton:hover { background: #e8f2fa; border-color: #147dc2; }
-QToolButton:checked { background: #d4e6f6; border: 2px solid #0b4f8a; }
-QLabel:disabled { color: #9aa8b5; }
-)";
 
 }  // namespace
 
 // A period's table with the cursor and columns the grid shows it through.
 struct TfrmContorStatus::PeriodTable {
     PeriodTable()
-        : vt(PeriodFields()), columns(PeriodColumns()), reader(PeriodReader())
+        : fields(PeriodFields()), vt(fields.tableFields()), columns(fields.columns()), reader(fields.reader())
     {
         columns.bind(vt);
         ResolveReaderFields(vt, reader);   // a misdeclared reader fails here, not at the first load
         ds.setTable(&vt);
     }
+    ListFields fields;
     ListTable vt;
     ListCursor ds;
     ListColumns columns;
@@ -310,7 +136,7 @@ TfrmContorStatus::TfrmContorStatus(QWidget* parent)
     setWindowTitle(T::ScreenCaption);
     setLayoutDirection(Qt::RightToLeft);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QString::fromLatin1(kStyle));
+    setProperty("screen", true);
 
     // One engine table per period, all three shown in turn on the one grid.
     for (Period period : AllPeriods)
@@ -365,7 +191,7 @@ TfrmContorStatus::~TfrmContorStatus()
 
 QWidget* TfrmContorStatus::buildMeterChoice()
 {
-    QFrame* card = Card(this, "pnlMeterChoice");
+    QFrame* card = NemoraStyle::Card(this, QStringLiteral("pnlMeterChoice"));
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(8);
@@ -380,7 +206,7 @@ QWidget* TfrmContorStatus::buildMeterChoice()
     m_edtSerial->setAlignment(Qt::AlignCenter);
     m_edtSerial->setLayoutDirection(Qt::LeftToRight);
     // The picker buttons are named after the dialog they open.
-    m_btnSerialSelected = IconButton(card, "btnSerialSelected", Glyph::Pick, DeviceSelectedText::PickerCaption);
+    m_btnSerialSelected = NemoraStyle::GlyphButton(card, QStringLiteral("btnSerialSelected"), NemoraGlyph::Pick, DeviceSelectedText::PickerCaption);
 
     m_rbContractNo = new QRadioButton(T::ContractChoice, card);
     m_rbContractNo->setObjectName(QStringLiteral("rbContractNo"));
@@ -389,9 +215,9 @@ QWidget* TfrmContorStatus::buildMeterChoice()
     m_edtContractNo->setAlignment(Qt::AlignCenter);
     m_edtContractNo->setLayoutDirection(Qt::LeftToRight);
     m_btnContractSelected =
-        IconButton(card, "btnContractSelected", Glyph::Pick, DeviceSelectedText::PickerCaption);
+        NemoraStyle::GlyphButton(card, QStringLiteral("btnContractSelected"), NemoraGlyph::Pick, DeviceSelectedText::PickerCaption);
 
-    m_btnRefresh = new QPushButton(T::RefreshCaption, card);
+    m_btnRefresh = NemoraStyle::Button(card, QStringLiteral("btnRefresh"), T::RefreshCaption, NemoraStyle::ButtonKind::Primary);
     m_btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     m_btnRefresh->setMinimumHeight(36);
     m_btnRefresh->setCursor(Qt::PointingHandCursor);
@@ -438,7 +264,7 @@ QWidget* TfrmContorStatus::buildMeterChoice()
 
 QWidget* TfrmContorStatus::buildLastReport()
 {
-    QFrame* card = Card(this, "pnlLastReport");
+    QFrame* card = NemoraStyle::Card(this, QStringLiteral("pnlLastReport"));
     auto* grid = new QGridLayout(card);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setHorizontalSpacing(8);
@@ -448,9 +274,8 @@ QWidget* TfrmContorStatus::buildLastReport()
     m_edtReceveTime = ReportBox(card, "edtReceveTime");
     m_edtWorkHours = ReportBox(card, "edtWorkHours");
     m_edtErrorCode = ReportBox(card, "edtErrorCode");
-    m_btnShowError = new QPushButton(T::ShowErrorCaption, card);
-    m_btnShowError->setObjectName(QStringLiteral("btnShowError"));
-    m_btnShowError->setEnabled(false);
+    m_btnShowError = NemoraStyle::Button(card, QStringLiteral("btnShowError"), T::ShowErrorCaption);
+        m_btnShowError->setEnabled(false);
     m_btnShowError->setCursor(Qt::PointingHandCursor);
     m_edtWentVolume = ReportBox(card, "edtWentVolume");
     m_edtReturnVolume = ReportBox(card, "edtReturnVolume");
@@ -516,7 +341,7 @@ QWidget* TfrmContorStatus::buildLastReport()
 
 QWidget* TfrmContorStatus::buildGauges()
 {
-    QFrame* card = Card(this, "pnlGauges");
+    QFrame* card = NemoraStyle::Card(this, QStringLiteral("pnlGauges"));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(6);
@@ -570,7 +395,7 @@ QWidget* TfrmContorStatus::buildGauges()
 
 QWidget* TfrmContorStatus::buildDetails()
 {
-    m_pnlDetailes = Card(this, "pnlDetailes");
+    m_pnlDetailes = NemoraStyle::Card(this, QStringLiteral("pnlDetailes"));
     auto* column = new QVBoxLayout(m_pnlDetailes);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
@@ -578,9 +403,9 @@ QWidget* TfrmContorStatus::buildDetails()
     // Views, charts, date filter and average.
     auto* bar = new QHBoxLayout;
     bar->setSpacing(6);
-    m_viewButton[0] = IconButton(m_pnlDetailes, "btnShowDaily", Glyph::Day, T::DailyViewHint);
-    m_viewButton[1] = IconButton(m_pnlDetailes, "AdvSmoothButton2", Glyph::Week, T::WeeklyViewHint);
-    m_viewButton[2] = IconButton(m_pnlDetailes, "AdvSmoothButton3", Glyph::Month, T::MonthlyViewHint);
+    m_viewButton[0] = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("btnShowDaily"), NemoraGlyph::Day, T::DailyViewHint);
+    m_viewButton[1] = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton2"), NemoraGlyph::Week, T::WeeklyViewHint);
+    m_viewButton[2] = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton3"), NemoraGlyph::Month, T::MonthlyViewHint);
     m_viewButtons = new QButtonGroup(this);
     m_viewButtons->setExclusive(true);
     for (QToolButton* button : m_viewButton) {
@@ -591,11 +416,9 @@ QWidget* TfrmContorStatus::buildDetails()
         bar->addWidget(button);
     }
     bar->addSpacing(10);
-    m_btnLineChart = new QPushButton(T::LineChartCaption, m_pnlDetailes);
-    m_btnLineChart->setObjectName(QStringLiteral("AdvSmoothButton4"));
-    m_btnPieChart = new QPushButton(T::PieChartCaption, m_pnlDetailes);
-    m_btnPieChart->setObjectName(QStringLiteral("AdvSmoothButton1"));
-    bar->addWidget(m_btnLineChart);
+    m_btnLineChart = NemoraStyle::Button(m_pnlDetailes, QStringLiteral("AdvSmoothButton4"), T::LineChartCaption);
+        m_btnPieChart = NemoraStyle::Button(m_pnlDetailes, QStringLiteral("AdvSmoothButton1"), T::PieChartCaption);
+        bar->addWidget(m_btnLineChart);
     bar->addWidget(m_btnPieChart);
     bar->addStretch(1);
 
@@ -605,8 +428,8 @@ QWidget* TfrmContorStatus::buildDetails()
     m_edtToDate = new TSolarDateEdit(m_pnlDetailes);
     m_edtToDate->setObjectName(QStringLiteral("edtToDate"));
     m_edtToDate->setMinimumWidth(130);
-    m_btnApplyFilter = IconButton(m_pnlDetailes, "AdvSmoothButton12", Glyph::Filter);
-    m_btnClearFilter = IconButton(m_pnlDetailes, "AdvSmoothButton13", Glyph::ClearFilter);
+    m_btnApplyFilter = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton12"), NemoraGlyph::Filter);
+    m_btnClearFilter = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton13"), NemoraGlyph::ClearFilter);
     bar->addWidget(CaptionLabel(m_pnlDetailes, T::FromDateLabel, "lblFromDate"));
     bar->addWidget(m_edtFromDate);
     bar->addWidget(CaptionLabel(m_pnlDetailes, T::ToDateLabel, "lblToDate"));
@@ -638,21 +461,19 @@ QWidget* TfrmContorStatus::buildDetails()
     // Export, report, count and row navigation.
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
-    m_btnExport = new QPushButton(T::ExportCaption, m_pnlDetailes);
-    m_btnExport->setObjectName(QStringLiteral("AdvSmoothButton7"));
-    m_btnPreview = new QPushButton(T::PreviewCaption, m_pnlDetailes);
-    m_btnPreview->setObjectName(QStringLiteral("AdvSmoothButton8"));
-    bottom->addWidget(m_btnExport);
+    m_btnExport = NemoraStyle::Button(m_pnlDetailes, QStringLiteral("AdvSmoothButton7"), T::ExportCaption);
+        m_btnPreview = NemoraStyle::Button(m_pnlDetailes, QStringLiteral("AdvSmoothButton8"), T::PreviewCaption);
+        bottom->addWidget(m_btnExport);
     bottom->addWidget(m_btnPreview);
     bottom->addStretch(1);
     m_lblCount = new QLabel(m_pnlDetailes);
     m_lblCount->setObjectName(QStringLiteral("lblCount"));
     bottom->addWidget(m_lblCount);
     bottom->addStretch(1);
-    m_nav[0] = IconButton(m_pnlDetailes, "AdvSmoothButton10", Glyph::First, T::FirstRowHint);
-    m_nav[1] = IconButton(m_pnlDetailes, "AdvSmoothButton6", Glyph::Previous, T::PreviousRowHint);
-    m_nav[2] = IconButton(m_pnlDetailes, "AdvSmoothButton11", Glyph::Next, T::NextRowHint);
-    m_nav[3] = IconButton(m_pnlDetailes, "AdvSmoothButton9", Glyph::Last, T::LastRowHint);
+    m_nav[0] = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton10"), NemoraGlyph::First, T::FirstRowHint);
+    m_nav[1] = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton6"), NemoraGlyph::Previous, T::PreviousRowHint);
+    m_nav[2] = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton11"), NemoraGlyph::Next, T::NextRowHint);
+    m_nav[3] = NemoraStyle::GlyphButton(m_pnlDetailes, QStringLiteral("AdvSmoothButton9"), NemoraGlyph::Last, T::LastRowHint);
     for (QToolButton* button : m_nav)
         bottom->addWidget(button);
     column->addLayout(bottom);
@@ -730,7 +551,7 @@ void TfrmContorStatus::btnRefreshClick()
     m_grd->beginUpdate();
     // However the sequence ends (a reader may raise), the refresh is stamped and the timer
     // follows the check box.
-    auto finish = OnScopeExit([this] {
+    auto finish = ScopeGuard([this] {
         m_grd->endUpdate();
         m_refreshing = false;
         m_lblUpdated->setText(UpdatedText(DateProc::TodaySolar(), DateProc::NowHourMinuteSecond()));
@@ -887,7 +708,7 @@ void TfrmContorStatus::LoadConsumptionList(Period period, const MeterKey& key)
     periodList.ds.close();
     periodList.vt.clear();   // its date filter stays
     // The rows read before a bad one stay visible, as after any load.
-    auto reopen = OnScopeExit([&periodList] { periodList.ds.open(); });
+    auto reopen = ScopeGuard([&periodList] { periodList.ds.open(); });
     if (!Dm)
         return;
     ListRequest request;

@@ -6,8 +6,8 @@
 // The rules that need no window (battery and valve texts, gauges, average, date filter) live in
 // ContorStatusLogic; the three consumption tables are list-engine tables shown on one grid.
 
-#include "meters/ConsumptionData.h"
-#include "meters/ContorStatusLogic.h"
+#include "ConsumptionData.h"
+#include "ContorStatusLogic.h"
 
 #include <QString>
 #include <QWidget>

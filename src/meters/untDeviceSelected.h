@@ -15,6 +15,7 @@
 
 class ListGrid;
 class ListScreen;
+class ListWindow;
 class QPushButton;
 class QTimer;
 
@@ -33,15 +34,13 @@ public:
     void AdvSmoothButton1Click();
     // "انصراف": closes without a choice.
     void AdvSmoothButton2Click();
-    // A click on the serial or file-number column copies that cell to the clipboard.
-    void grdCellClick(int row, int column);
 
     ListScreen* list() const { return m_list; }
 
 private:
+    ListWindow* m_window = nullptr;
     ListGrid* m_grd = nullptr;
     ListScreen* m_list = nullptr;
-    QTimer* m_tmrLoad = nullptr;
     QPushButton* m_choose = nullptr;
     QPushButton* m_cancel = nullptr;
 };

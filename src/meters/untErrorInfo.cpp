@@ -1,6 +1,6 @@
-#include "meters/untErrorInfo.h"
+#include "untErrorInfo.h"
 
-#include "meters/ErrorCodes.h"
+#include "ErrorCodes.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,9 +1,8 @@
-#include "retrieval/untDashboardReport.h"
+#include "untDashboardReport.h"
 
-#include "core/widgets/ScreenRegistry.h"
+#include "ScreenRegistry.h"
 
 TfrmDashboardReport::TfrmDashboardReport(QWidget* parent) : QWidget(parent)
 {
 }
 
-NEMORA_REGISTER_SCREEN(TfrmDashboardReport);

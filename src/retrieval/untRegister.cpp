@@ -1,9 +1,8 @@
-#include "retrieval/untRegister.h"
+#include "untRegister.h"
 
-#include "core/widgets/ScreenRegistry.h"
+#include "ScreenRegistry.h"
 
 TfrmRegister::TfrmRegister(QWidget* parent) : QWidget(parent)
 {
 }
 
-NEMORA_REGISTER_SCREEN(TfrmRegister);

@@ -1,6 +1,6 @@
 // Conversion, normalisation, validation and day arithmetic of Solar dates, against dates whose
 // answers are known from the calendar tables.
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 
 #include <gtest/gtest.h>
 

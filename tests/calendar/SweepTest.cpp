@@ -1,7 +1,7 @@
 // Every day of seven decades through every routine: the conversion tables, the leap rule of the
 // day arithmetic, the validator and the weekday formula must agree with each other and with the
 // Gregorian calendar.
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Today's date, the long date and the clock texts, read through the clock seam.
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 
 #include <gtest/gtest.h>
 

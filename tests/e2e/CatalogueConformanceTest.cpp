@@ -6,9 +6,9 @@
 #include "ClientReads.h"
 #include "ServerSuite.h"
 
-#include "calendar/DateProc.h"
-#include "core/MSGs.h"
-#include "core/untDm.h"
+#include "DateProc.h"
+#include "MSGs.h"
+#include "untDm.h"
 
 #include <QJsonObject>
 #include <QSet>

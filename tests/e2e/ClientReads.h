@@ -4,7 +4,7 @@
 // uses. A row passes when each of these reads succeeds, which is exactly what the screen needs
 // to load it; a value the reader cannot convert fails, whatever JSON type it has.
 
-#include "core/untDm.h"
+#include "untDm.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

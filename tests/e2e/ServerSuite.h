@@ -3,7 +3,7 @@
 // with SIGTERM after its last one (a server that does not end cleanly fails the suite).
 
 #include "LiveServer.h"
-#include "support/QtPrinters.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

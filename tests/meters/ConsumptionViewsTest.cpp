@@ -3,14 +3,14 @@
 // filter, navigation, export, report and charts.
 #include "StatusScreenFixture.h"
 
-#include "core/widgets/ListGrid.h"
-#include "core/widgets/Seams.h"
-#include "core/widgets/SolarDateEdit.h"
-#include "meters/ConsumptionReport.h"
-#include "meters/ContorStatusTexts.h"
-#include "meters/Gauge.h"
-#include "meters/untChartCircle.h"
-#include "meters/untChartLine.h"
+#include "ListGrid.h"
+#include "Seams.h"
+#include "SolarDateEdit.h"
+#include "ConsumptionReport.h"
+#include "ContorStatusTexts.h"
+#include "Gauge.h"
+#include "untChartCircle.h"
+#include "untChartLine.h"
 
 #include <QDir>
 #include <QFileInfo>

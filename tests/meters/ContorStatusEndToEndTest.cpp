@@ -1,18 +1,19 @@
 // One request from end to end: the reference server with demo data, a login as the demo
 // operator, the status screen opened by its class name, a meter picked through the picker
 // dialog, and the latest report, gauges and daily rows on screen.
-#include "calendar/DateProc.h"
-#include "core/untDm.h"
-#include "core/untGlobals.h"
-#include "core/widgets/ListGrid.h"
-#include "core/widgets/ScreenRegistry.h"
-#include "core/widgets/untLogin.h"
-#include "meters/ContorStatusTexts.h"
-#include "meters/Gauge.h"
-#include "meters/untContorStatus.h"
-#include "meters/untDeviceSelected.h"
-#include "support/QtPrinters.h"
-#include "ui/UiTestSupport.h"
+#include "DateProc.h"
+#include "untDm.h"
+#include "untGlobals.h"
+#include "ListGrid.h"
+#include "MetersScreens.h"
+#include "ScreenRegistry.h"
+#include "untLogin.h"
+#include "ContorStatusTexts.h"
+#include "Gauge.h"
+#include "untContorStatus.h"
+#include "untDeviceSelected.h"
+#include "QtPrinters.h"
+#include "UiTestSupport.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -118,6 +119,8 @@ TEST(ContorStatusEndToEnd, OperatorPicksAMeterAndSeesItsReportAndConsumption)
     ASSERT_FALSE(CurrentUser.OrganID.isEmpty());
     EXPECT_EQ(CurrentUser.UserName, server.userName);
 
+    ScopedScreenRegistry registry;
+    RegisterMetersScreens();
     std::unique_ptr<QWidget> widget(CreateScreen(QStringLiteral("TfrmContorStatus"), nullptr));
     auto* screen = qobject_cast<TfrmContorStatus*>(widget.get());
     ASSERT_NE(screen, nullptr);

@@ -1,8 +1,8 @@
 // The status screen's rules without a window: battery and valve texts, the latest-report row,
 // gauges on a fixed calendar, the average, the date filter and row navigation.
-#include "meters/ContorStatusLogic.h"
-#include "meters/ContorStatusTexts.h"
-#include "core/widgets/SolarDateEdit.h"
+#include "ContorStatusLogic.h"
+#include "ContorStatusTexts.h"
+#include "SolarDateEdit.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,10 +2,10 @@
 // latest-report boxes, the rule for a different meter, and the refresh timer.
 #include "StatusScreenFixture.h"
 
-#include "meters/ContorStatusTexts.h"
-#include "core/widgets/SolarDateEdit.h"
-#include "meters/Gauge.h"
-#include "meters/untErrorInfo.h"
+#include "ContorStatusTexts.h"
+#include "SolarDateEdit.h"
+#include "Gauge.h"
+#include "untErrorInfo.h"
 
 #include <QFrame>
 #include <QLabel>

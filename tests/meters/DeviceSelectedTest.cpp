@@ -1,14 +1,15 @@
 // The meter picker against the scripted server: its one request, its grid, the choice and the
 // clipboard columns.
-#include "core/untDm.h"
-#include "core/untGlobals.h"
-#include "core/widgets/ListGrid.h"
-#include "core/widgets/Seams.h"
-#include "meters/ContorStatusTexts.h"
-#include "meters/untDeviceSelected.h"
-#include "support/QtPrinters.h"
-#include "support/ScriptedHttpServer.h"
-#include "ui/UiTestSupport.h"
+#include "untDm.h"
+#include "untGlobals.h"
+#include "ListGrid.h"
+#include "Seams.h"
+#include "ContorStatusTexts.h"
+#include "untDeviceSelected.h"
+#include "ListScreen.h"
+#include "QtPrinters.h"
+#include "ScriptedHttpServer.h"
+#include "UiTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -156,7 +157,7 @@ TEST_F(DeviceSelectedTest, SerialAndFileNumberColumnsCopyToTheClipboard)
         m_server.enqueueEnvelope("1", QString(), "[]");
         TfrmDeviceSelected empty;
         waitForLoad(empty);
-        empty.grdCellClick(0, 0);
+        empty.list()->grdCellClick(0, 0);
         EXPECT_TRUE(copied.isEmpty());
     }
     m_server.enqueueEnvelope("1", QString(), Meters());
@@ -165,7 +166,7 @@ TEST_F(DeviceSelectedTest, SerialAndFileNumberColumnsCopyToTheClipboard)
     auto* grid = dialog.findChild<ListGrid*>("grd");
     grid->setCurrentRow(1);
     for (int column : {0, 1, 2, 3, 4})
-        dialog.grdCellClick(1, column);
+        dialog.list()->grdCellClick(1, column);
     SetClipboardWriter(previous);
     EXPECT_EQ(copied, (QStringList{"100000000000002", "F-2"}));
 }

@@ -3,13 +3,13 @@
 // one refresh (latest report, then the daily, weekly and monthly lists) and read the screen as a
 // person would.
 
-#include "calendar/DateProc.h"
-#include "core/untDm.h"
-#include "meters/untContorStatus.h"
-#include "meters/untDeviceSelected.h"
-#include "support/QtPrinters.h"
-#include "support/ScriptedHttpServer.h"
-#include "ui/UiTestSupport.h"
+#include "DateProc.h"
+#include "untDm.h"
+#include "untContorStatus.h"
+#include "untDeviceSelected.h"
+#include "QtPrinters.h"
+#include "ScriptedHttpServer.h"
+#include "UiTestSupport.h"
 
 #include <QCheckBox>
 #include <QJsonArray>

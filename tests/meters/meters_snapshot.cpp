@@ -1,18 +1,18 @@
 // Not a test: draws the meter status screen inside the main window, the meter picker and the
 // error-code dialog into PNG files against a running server, for looking at them:
 //   xvfb-run -a -s "-screen 0 1600x900x24" nemora-meters-snapshot FOLDER BASE_URL USER PASSWORD
-#include "core/MSGs.h"
-#include "core/untDm.h"
-#include "core/untGlobals.h"
-#include "core/widgets/ListGrid.h"
-#include "core/widgets/NemoraApplication.h"
-#include "core/widgets/SolarDateEdit.h"
-#include "core/widgets/untLogin.h"
-#include "core/widgets/untMain.h"
-#include "meters/ContorStatusTexts.h"
-#include "meters/untContorStatus.h"
-#include "meters/untDeviceSelected.h"
-#include "meters/untErrorInfo.h"
+#include "MSGs.h"
+#include "untDm.h"
+#include "untGlobals.h"
+#include "ListGrid.h"
+#include "NemoraApplication.h"
+#include "SolarDateEdit.h"
+#include "untLogin.h"
+#include "untMain.h"
+#include "ContorStatusTexts.h"
+#include "untContorStatus.h"
+#include "untDeviceSelected.h"
+#include "untErrorInfo.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The consumption periods on their own: grouping, the reading before a period, and which periods
 // are listed.
 
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 #include "server/Consumption.h"
 #include "server/Dates.h"
 

@@ -3,7 +3,7 @@
 // database that the demo did not fill stays exactly as it was.
 
 #include "ServerFixture.h"
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 #include "server/Dates.h"
 #include "server/DemoData.h"
 #include "server/LiveReporter.h"

@@ -2,7 +2,7 @@
 // screen's gauges find a latest period for the meters, whatever day the data was made on.
 
 #include "RowShapes.h"
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 #include "server/DemoData.h"
 #include "server/LiveReporter.h"
 #include "server/Server.h"

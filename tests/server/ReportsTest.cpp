@@ -4,7 +4,7 @@
 
 #include "RowShapes.h"
 #include "ServerFixture.h"
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 #include "server/ServerTexts.h"
 
 #include <set>

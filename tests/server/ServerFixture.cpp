@@ -1,6 +1,6 @@
 #include "ServerFixture.h"
 
-#include "calendar/DateProc.h"
+#include "DateProc.h"
 #include "server/Db.h"
 
 #include <random>

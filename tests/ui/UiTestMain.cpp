@@ -1,6 +1,6 @@
 // Entry point of the window tests: the program's own application object on the offscreen
 // platform, so that errors escaping a handler go through its error handler as in the program.
-#include "core/widgets/NemoraApplication.h"
+#include "NemoraApplication.h"
 
 #include <gtest/gtest.h>
 

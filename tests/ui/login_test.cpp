@@ -1,10 +1,10 @@
 // The login dialog against the scripted server: the request, the user taken from the reply, a
 // refused login, and the remembered login across two shows.
-#include "ui/UiTestSupport.h"
-#include "support/ScriptedHttpServer.h"
-#include "core/untDm.h"
-#include "core/widgets/NemoraApplication.h"
-#include "core/widgets/untLogin.h"
+#include "UiTestSupport.h"
+#include "ScriptedHttpServer.h"
+#include "untDm.h"
+#include "NemoraApplication.h"
+#include "untLogin.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,13 +1,14 @@
 // The main window: screen tabs, the clock, exit, change of user, and the application's error
 // handler for errors that escape a handler.
-#include "ui/UiTestSupport.h"
-#include "support/ScriptedHttpServer.h"
-#include "calendar/DateProc.h"
-#include "core/untDm.h"
-#include "core/widgets/NemoraApplication.h"
-#include "core/widgets/ScreenRegistry.h"
-#include "core/widgets/untLogin.h"
-#include "core/widgets/untMain.h"
+#include "UiTestSupport.h"
+#include "ScriptedHttpServer.h"
+#include "DateProc.h"
+#include "untDm.h"
+#include "NemoraApplication.h"
+#include "RetrievalScreens.h"
+#include "ScreenRegistry.h"
+#include "untLogin.h"
+#include "untMain.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -61,6 +62,9 @@ NemoraApplication* application()
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // The stand-ins registered here are gone after each test.
+    ScopedScreenRegistry m_registry;
+
     void SetUp() override
     {
         for (const QString& name : TestScreens)
@@ -369,6 +373,8 @@ TEST_F(MainWindowTest, EachScreenButtonOpensItsScreenUnderItsCaption)
 
 TEST(EmptyScreens, AreRegisteredByClassName)
 {
+    ScopedScreenRegistry restore;
+    RegisterRetrievalScreens();
     for (const char* name : {"TfrmDashboardReport", "TfrmRegister"})
         EXPECT_TRUE(IsScreenRegistered(QString::fromLatin1(name))) << name;
 }

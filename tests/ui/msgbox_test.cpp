@@ -1,7 +1,7 @@
 // The message box window: the sizing rules, the button sets and icons, and what the window
 // presenter answers.
-#include "ui/UiTestSupport.h"
-#include "core/widgets/MSGsForm.h"
+#include "UiTestSupport.h"
+#include "MSGsForm.h"
 
 #include <QApplication>
 #include <QLabel>

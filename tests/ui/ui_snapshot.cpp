@@ -1,13 +1,13 @@
 // Draws the program's core windows into PNG files so that a person can look at them:
 //   xvfb-run -a -s "-screen 0 1600x900x24" nemora-ui-snapshot OUTPUT_FOLDER
 // Boxes are drawn where they would be shown and answered with 0.
-#include "core/MSGs.h"
-#include "core/untDm.h"
-#include "core/untGlobals.h"
-#include "core/widgets/MSGsForm.h"
-#include "core/widgets/NemoraApplication.h"
-#include "core/widgets/untLogin.h"
-#include "core/widgets/untMain.h"
+#include "MSGs.h"
+#include "untDm.h"
+#include "untGlobals.h"
+#include "MSGsForm.h"
+#include "NemoraApplication.h"
+#include "untLogin.h"
+#include "untMain.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,0 +1,9 @@
+#include "MetersScreens.h"
+
+#include "ScreenRegistry.h"
+#include "untContorStatus.h"
+
+void RegisterMetersScreens()
+{
+    RegisterScreen<TfrmContorStatus>("TfrmContorStatus");
+}

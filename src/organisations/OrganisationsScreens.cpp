@@ -1,0 +1,7 @@
+#include "OrganisationsScreens.h"
+
+#include "ScreenRegistry.h"
+
+void RegisterOrganisationsScreens()
+{
+}
