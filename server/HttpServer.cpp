@@ -629,10 +629,10 @@ void HttpServer::serve(int fd)
                                                                  : ServerTexts::kMalformed;
             const int status = read == ReadResult::TooLarge ? 413 : read == ReadResult::TimedOut ? 408 : 400;
             const std::string body = Envelope::refused(message, status).toJson();
-            if (connection.send(responseHead(status, body.size(), false, m_limits), body, m_limits.stalledWrite))
-                connection.linger();
             log(request.verb.empty() ? "-" : request.verb, request.target.empty() ? "-" : request.target, "refused", 0,
                 message);
+            if (connection.send(responseHead(status, body.size(), false, m_limits), body, m_limits.stalledWrite))
+                connection.linger();
             return;
         }
 
@@ -674,10 +674,11 @@ void HttpServer::serve(int fd)
             envelope = Envelope();
             replySize = body.size();
             keepAlive = request.keepAlive && !m_stopping;
+            // Logged before the reply leaves, so that whoever has the reply also has its line.
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            log(request.verb, what, success ? "ok" : "refused", ms, success ? std::string() : message);
             sent = connection.send(responseHead(status, body.size(), keepAlive, m_limits), body, m_limits.stalledWrite);
         }
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        log(request.verb, what, success ? "ok" : "refused", ms, success ? std::string() : message);
         if (replySize >= kTrimAfterReply)
             ::malloc_trim(0);
         if (!sent || !keepAlive)
