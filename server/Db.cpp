@@ -200,8 +200,15 @@ ConnectionPool::Lease ConnectionPool::acquire()
 
 void ConnectionPool::giveBack(std::unique_ptr<Connection> connection)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_free.push_back(std::move(connection));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.size() < kMaxIdle) {
+            m_free.push_back(std::move(connection));
+            return;
+        }
+    }
+    // Closed outside the lock: closing frees the connection's page cache, which takes a moment.
+    connection.reset();
 }
 
 }  // namespace nemora

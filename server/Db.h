@@ -122,6 +122,12 @@ public:
     Lease acquire();
     const std::string& path() const { return m_path; }
 
+    // Connections kept open between requests. Each one holds a page cache of its own (up to
+    // 2 MB after a long list), so a burst of concurrent requests would otherwise leave that much
+    // per request of the burst for the life of the process; a new connection costs well under
+    // a millisecond.
+    static constexpr size_t kMaxIdle = 4;
+
 private:
     void giveBack(std::unique_ptr<Connection> connection);
 

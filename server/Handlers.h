@@ -58,7 +58,7 @@ std::string solarBoundOrEmpty(const std::string& text);
 
 // The reply of a list method: the rows with the done message, or no rows with `noneMessage`
 // when the list is empty.
-Envelope listReply(Row rows, const char* noneMessage);
+Envelope listReply(RowList rows, const char* noneMessage);
 
 using Handler = Envelope (*)(const Request&, Connection&);
 

@@ -53,9 +53,9 @@ std::optional<Unit> unitByCode(Connection& db, const std::string& code)
     return Unit{q.text(0), q.text(1), q.text(2), q.text(3)};
 }
 
-Row unitRows(Statement& q)
+RowList unitRows(Statement& q)
 {
-    Row rows = Row::array();
+    RowList rows;
     while (q.step())
         rows.push_back(Row{{"ID", q.text(0)}, {"ParentID", q.text(1)}, {"OrganName", q.text(2)}, {"Code", q.text(3)}});
     return rows;
@@ -128,7 +128,7 @@ Envelope get_all_users(const Request&, Connection& db)
                         " u.create_time, u.last_login_date, u.last_login_time, u.login_count, COALESCE(o.name, '')"
                         " FROM users u LEFT JOIN organisations o ON o.id = u.organisation_id"
                         " ORDER BY COALESCE(o.code, ''), u.user_name");
-    Row rows = Row::array();
+    RowList rows;
     while (q.step()) {
         rows.push_back(Row{{"UserID", q.text(0)}, {"UserName", q.text(1)}, {"Password", q.text(2)},
                            {"OrganisationID", q.text(3)}, {"Activated", q.integer(4) != 0},
@@ -229,7 +229,7 @@ Envelope used_in_device_from_organ(const Request& req, Connection& db)
     auto q = db.prepare("SELECT d.serial, o.code FROM devices d JOIN organisations o ON o.id = d.organisation_id"
                         " WHERE substr(o.code, 1, length(?1)) = ?1 ORDER BY o.code, d.serial");
     q.bindAll(code);
-    Row rows = Row::array();
+    RowList rows;
     while (q.step())
         rows.push_back(Row{{"SerialNumber", q.text(0)}, {"OrganCode", q.text(1)}});
     return listReply(std::move(rows), ServerTexts::kNotUsed);
@@ -241,7 +241,7 @@ Envelope used_in_user_from_organ(const Request& req, Connection& db)
     auto q = db.prepare("SELECT u.user_name, u.id, o.code FROM users u JOIN organisations o ON o.id = u.organisation_id"
                         " WHERE substr(o.code, 1, length(?1)) = ?1 ORDER BY o.code, u.user_name");
     q.bindAll(code);
-    Row rows = Row::array();
+    RowList rows;
     while (q.step())
         rows.push_back(Row{{"UserName", q.text(0)}, {"UserID", q.text(1)}, {"OrganCode", q.text(2)}});
     return listReply(std::move(rows), ServerTexts::kNotUsed);

@@ -35,7 +35,7 @@ Envelope get_all_register_device(const Request& req, Connection& db)
                         " WHERE d.create_date >= ? AND d.create_date <= ?"
                         " ORDER BY d.create_date DESC, d.serial");
     q.bindAll(from, upperBound(to));
-    Row rows = Row::array();
+    RowList rows;
     while (q.step()) {
         rows.push_back(Row{{"CreateDate", q.text(0)},
                            {"SerialNumber", q.text(1)},
@@ -197,7 +197,7 @@ Envelope get_all_my_device_list(const Request& req, Connection& db)
                         " ORDER BY o.code, d.serial");
     const bool period = !from.empty() || !to.empty();
     q.bindAll(code, from, upperBound(to), period);
-    Row rows = Row::array();
+    RowList rows;
     while (q.step()) {
         rows.push_back(Row{{"SerialNumber", q.text(0)},
                            {"FileNumber", q.text(1)},

@@ -207,7 +207,7 @@ Envelope get_all_log_devices_of_user(const Request& req, Connection& db)
                             .c_str());
     q.bindAll(scope.code, from, to.empty() ? std::string("9999/99/99") : to);
     const QDate today = dates::today();
-    Row rows = Row::array();
+    RowList rows;
     while (q.step())
         rows.push_back(retrievalRow(q, today));
     return listReply(std::move(rows), ServerTexts::kNoReportsInPeriod);
@@ -225,7 +225,7 @@ Envelope get_last_all_devices_log_of_user(const Request& req, Connection& db)
                             .c_str());
     q.bindAll(scope.code);
     const QDate today = dates::today();
-    Row rows = Row::array();
+    RowList rows;
     while (q.step())
         rows.push_back(retrievalRow(q, today));
     return listReply(std::move(rows), ServerTexts::kNoDevicesReported);

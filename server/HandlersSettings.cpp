@@ -65,7 +65,7 @@ Envelope get_all_device_setting_of_user(const Request& req, Connection& db)
         " ORDER BY o.code, d.serial");
     q.bindAll(scope.code);
     const QDate today = dates::today();
-    Row rows = Row::array();
+    RowList rows;
     while (q.step()) {
         const bool hasSetting = !q.isNull(12);
         const bool hasReport = !q.isNull(21);
@@ -147,7 +147,7 @@ Envelope get_all_auto_valve_setting(const Request& req, Connection& db)
                         " days_no, litres_no, sended_fa FROM auto_settings WHERE serial = ?"
                         " ORDER BY created_at DESC, id DESC");
     q.bindAll(device.serial);
-    Row rows = Row::array();
+    RowList rows;
     while (q.step()) {
         rows.push_back(Row{{"Created_fa", q.text(0)},
                            {"DeviceSerial", q.text(1)},
@@ -206,7 +206,7 @@ Envelope get_device_setting_history(const Request& req, Connection& db)
     auto q = db.prepare("SELECT create_shamsi_date, create_time, openness_percent, open_port_time, send_data_time,"
                         " solenoid_valve, sended FROM settings WHERE serial = ? ORDER BY created_at DESC, id DESC");
     q.bindAll(device.serial);
-    Row rows = Row::array();
+    RowList rows;
     while (q.step()) {
         rows.push_back(Row{{"CreateShamsiDate", q.text(0)},
                            {"CreateTime", q.text(1)},

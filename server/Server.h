@@ -16,14 +16,32 @@ namespace nemora {
 using Json = nlohmann::json;            // request bodies
 using Row = nlohmann::ordered_json;     // reply rows keep their keys in the documented order
 
+// The rows of a list reply, written out as JSON text one at a time while they are read. A list
+// of every report would cost several times its text as a JSON tree, and sixteen of them at once
+// took the server to gigabytes.
+class RowList {
+public:
+    void push_back(const Row& row);
+    bool empty() const { return m_count == 0; }
+    size_t size() const { return m_count; }
+    // The rows as one JSON array text; the list is empty afterwards.
+    std::string takeJson();
+
+private:
+    std::string m_text;
+    size_t m_count = 0;
+};
+
 // The reply of every method: {"settings": {"success": "1"|"0", "message": ...}, "data": [...]}.
 struct Envelope {
     bool success = false;
     std::string message;
     Row data = Row::array();
+    std::string dataJson;   // rows given as a RowList, already as a JSON array; replaces `data`
     int httpStatus = 200;   // 200 for every answer of a method; the shell uses others for transport faults
 
     static Envelope ok(std::string message, Row rows = Row::array());
+    static Envelope ok(std::string message, RowList rows);
     static Envelope refused(std::string message, int httpStatus = 200);
     std::string toJson() const;
 };
@@ -43,6 +61,10 @@ public:
 
     // The answer to a verb the method is not called with (or to an unknown method).
     static Envelope wrongVerb(const std::string& method);
+
+    // Deepest nesting of arrays and objects a request body may have. Requests are flat objects;
+    // the limit is checked before parsing, so that a body of a million "[" costs nothing.
+    static constexpr int kMaxDepth = 32;
 
     // Every method the server answers, in the order of the client's MethodCatalogue.
     static const std::vector<std::string>& methods();

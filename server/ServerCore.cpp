@@ -20,6 +20,29 @@ Envelope Envelope::ok(std::string message, Row rows)
     return e;
 }
 
+Envelope Envelope::ok(std::string message, RowList rows)
+{
+    Envelope e;
+    e.success = true;
+    e.message = std::move(message);
+    e.dataJson = rows.takeJson();
+    return e;
+}
+
+void RowList::push_back(const Row& row)
+{
+    m_text += m_count++ == 0 ? '[' : ',';
+    m_text += row.dump(-1, ' ', false, Row::error_handler_t::replace);
+}
+
+std::string RowList::takeJson()
+{
+    std::string text = m_count == 0 ? std::string("[]") : std::move(m_text) + "]";
+    m_text.clear();
+    m_count = 0;
+    return text;
+}
+
 Envelope Envelope::refused(std::string message, int httpStatus)
 {
     Envelope e;
@@ -31,11 +54,48 @@ Envelope Envelope::refused(std::string message, int httpStatus)
 
 std::string Envelope::toJson() const
 {
-    Row root = Row::object();
-    root["settings"] = Row{{"success", success ? "1" : "0"}, {"message", message}};
-    root["data"] = data;
-    return root.dump(-1, ' ', false, Row::error_handler_t::replace);
+    const Row settings = {{"success", success ? "1" : "0"}, {"message", message}};
+    const std::string head = "{\"settings\":" + settings.dump(-1, ' ', false, Row::error_handler_t::replace) + ",\"data\":";
+    std::string text;
+    if (dataJson.empty()) {
+        text = head + data.dump(-1, ' ', false, Row::error_handler_t::replace);
+    } else {
+        text.reserve(head.size() + dataJson.size() + 1);
+        text = head;
+        text += dataJson;
+    }
+    text += '}';
+    return text;
 }
+
+namespace {
+
+// Whether arrays and objects nest deeper than `limit` anywhere in a JSON text (brackets inside
+// strings do not count). Stops at the first level past the limit.
+bool nestsDeeperThan(const std::string& text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 namespace handlers {
 
@@ -149,7 +209,7 @@ std::string solarBoundOrEmpty(const std::string& text)
     return *bound;
 }
 
-Envelope listReply(Row rows, const char* noneMessage)
+Envelope listReply(RowList rows, const char* noneMessage)
 {
     if (rows.empty())
         return Envelope::ok(noneMessage);
@@ -269,6 +329,8 @@ Envelope Server::handle(const std::string& method, const std::string& body)
 
     Json parsed = Json::object();
     if (entry->verb == Verb::Post) {
+        if (nestsDeeperThan(body, kMaxDepth))
+            return Envelope::refused(ServerTexts::kTooDeep);
         parsed = Json::parse(body, nullptr, false);
         if (parsed.is_discarded())
             return Envelope::refused(ServerTexts::kNotJson);

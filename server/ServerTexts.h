@@ -54,6 +54,12 @@ inline constexpr const char* kUsePost = "متد «%1» فقط با درخواس�
 inline constexpr const char* kBadPath = "آدرس درخواست نامعتبر است؛ متدها در مسیر /ws/ قرار دارند";
 // body over the limit
 inline constexpr const char* kTooLarge = "حجم درخواست بیش از حد مجاز (1 مگابایت) است";
+// an HTTP request that breaks the protocol's framing (request line, headers, chunks)
+inline constexpr const char* kMalformed = "درخواست نامعتبر است: ساختار درخواست HTTP نادرست است";
+// a request not received in full within its deadline
+inline constexpr const char* kTimedOut = "درخواست در زمان مجاز به طور کامل دریافت نشد";
+// a body nested deeper than any request needs
+inline constexpr const char* kTooDeep = "درخواست نامعتبر است: ساختار JSON درخواست بیش از حد تو در تو است";
 // unexpected failure
 inline constexpr const char* kInternal = "خطای داخلی سرور؛ درخواست انجام نشد و هیچ داده ای تغییر نکرد";
 // empty serial

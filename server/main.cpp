@@ -145,6 +145,11 @@ int main(int argc, char** argv)
             http.stop();
         });
 
+        if (!nemora::isLoopbackAddress(http.boundAddress()))
+            std::fprintf(stderr,
+                         "warning: listening on %s, which other machines can reach; after login the protocol carries "
+                         "no credential, so anyone who reaches this port can read and change the data\n",
+                         http.boundAddress().c_str());
         std::printf("listening on %s:%d\n", options.host.c_str(), port);
         std::fflush(stdout);
         const bool served = http.run();

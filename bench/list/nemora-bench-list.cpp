@@ -432,25 +432,44 @@ int run(const QString& path, bool tree, bool http)
 }
 }  // namespace
 
+namespace {
+void usage(std::FILE* to)
+{
+    fprintf(to, "usage: nemora-bench-list --generate N > reply.json\n"
+                "       nemora-bench-list [--tree | --http] REPLY.json\n"
+                "  --generate N  write a reply envelope of N realistic report rows to standard output\n"
+                "  --tree        read the reply as a whole document tree instead of streaming it\n"
+                "  --http        serve the file on 127.0.0.1 and load it through the gateway\n");
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        usage(stdout);
+        return 0;
+    }
     if (args.size() == 2 && args.at(0) == QLatin1String("--generate"))
         return generate(args.at(1).toLongLong());
     bool tree = false, http = false;
     QString path;
     for (const QString& a : args) {
-        if (a == QLatin1String("--tree"))
+        if (a == QLatin1String("--tree")) {
             tree = true;
-        else if (a == QLatin1String("--http"))
+        } else if (a == QLatin1String("--http")) {
             http = true;
-        else
+        } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
+            // An unknown option is no file name; reading it would only report an unreadable file.
+            usage(stderr);
+            return 2;
+        } else {
             path = a;
+        }
     }
     if (path.isEmpty()) {
-        fprintf(stderr, "usage: nemora-bench-list --generate N > reply.json\n"
-                        "       nemora-bench-list [--tree | --http] REPLY.json\n");
+        usage(stderr);
         return 2;
     }
     return run(path, tree, http);

@@ -1,10 +1,14 @@
-// nemora_server_bench [--clients 8] [--calls 300] [--seconds 30] [--port PORT]
+// nemora_server_bench [--clients 8] [--calls 300] [--seconds 30] [--port PORT] [--burst N]
 //
-// Several clients call the server at once over loopback, each with its own connection, through a
-// mix of what the screens ask for (login, a meter's status and consumption, the lists of all
-// meters, a setting). Without --port it starts a server of its own on a free port over a fresh
+// Several clients call the server at once over loopback, each with its own kept-alive connection,
+// through a mix of what the screens ask for (login, a meter's status and consumption, the lists of
+// all meters, a setting). Without --port it starts a server of its own on a free port over a fresh
 // demo database. Each client stops after its number of calls or when the time is up. Prints calls
-// per second, errors and the mean time of each method.
+// per second, errors, and the mean, median and 99th percentile time of each method and overall.
+//
+// --burst N (own server only) then asks for every report of the main account from N clients at
+// once, and prints the process's resident memory before and after, the way an operator would see
+// the server's: the clients count the reply bytes and keep none of them.
 
 #include "DateProc.h"
 #include "server/Dates.h"
@@ -14,11 +18,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -37,8 +43,47 @@ struct Call {
 struct Tally {
     int64_t calls = 0;
     int64_t errors = 0;
-    double ms = 0;
+    std::vector<double> ms;
 };
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[at];
+}
+
+double mean(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// Resident set of this process in MiB, as the kernel reports it.
+long residentMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6) / 1024;
+    return -1;
+}
+
+void usage(std::FILE* to)
+{
+    std::fprintf(to, "usage: nemora_server_bench [--clients 8] [--calls 300] [--seconds 30] [--port PORT] [--burst N]\n"
+                     "  --clients  clients calling at once, each on its own connection (default 8)\n"
+                     "  --calls    calls per client (default 300)\n"
+                     "  --seconds  stop every client after this long (default 30)\n"
+                     "  --port     load a running server on 127.0.0.1:PORT instead of starting one\n"
+                     "  --burst    then ask N clients at once for every report, and print resident memory\n"
+                     "             before and after (own server only)\n");
+}
 
 std::vector<Call> mix(const std::string& serial, int client)
 {
@@ -70,16 +115,33 @@ int main(int argc, char** argv)
     int callsPerClient = 300;
     int seconds = 30;
     int port = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const int value = std::atoi(argv[i + 1]);
+    int burst = 0;
+    for (int i = 1; i < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            usage(stdout);
+            return 0;
+        }
+        // Every option takes a whole number; anything else would silently run the default load.
+        char* end = nullptr;
+        const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+        if (i + 1 >= argc || *end != '\0' || value < 0) {
+            usage(stderr);
+            return 2;
+        }
         if (!std::strcmp(argv[i], "--clients"))
-            clients = std::max(1, value);
+            clients = std::max(1, static_cast<int>(value));
         else if (!std::strcmp(argv[i], "--calls"))
-            callsPerClient = std::max(1, value);
+            callsPerClient = std::max(1, static_cast<int>(value));
         else if (!std::strcmp(argv[i], "--seconds"))
-            seconds = std::max(1, value);
+            seconds = std::max(1, static_cast<int>(value));
         else if (!std::strcmp(argv[i], "--port"))
-            port = value;
+            port = static_cast<int>(value);
+        else if (!std::strcmp(argv[i], "--burst"))
+            burst = static_cast<int>(value);
+        else {
+            usage(stderr);
+            return 2;
+        }
     }
 
     std::unique_ptr<Store> store;
@@ -118,7 +180,7 @@ int main(int argc, char** argv)
                 auto result = call.get ? client.Get(("/ws/" + call.method).c_str())
                                        : client.Post(("/ws/" + call.method).c_str(), call.body, "application/json");
                 Tally& tally = mine[call.method];
-                tally.ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                tally.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 ++tally.calls;
                 bool good = result && result->status == 200;
                 if (good) {
@@ -131,7 +193,8 @@ int main(int argc, char** argv)
             for (const auto& [method, t] : mine) {
                 tallies[method].calls += t.calls;
                 tallies[method].errors += t.errors;
-                tallies[method].ms += t.ms;
+                auto& all = tallies[method].ms;
+                all.insert(all.end(), t.ms.begin(), t.ms.end());
             }
         });
     }
@@ -140,16 +203,64 @@ int main(int argc, char** argv)
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
 
     Tally total;
-    std::printf("%-40s %8s %8s %10s\n", "method", "calls", "errors", "mean ms");
+    const auto line = [](const std::string& name, const Tally& t) {
+        std::printf("%-40s %8lld %8lld %9.2f %9.2f %9.2f\n", name.c_str(), static_cast<long long>(t.calls),
+                    static_cast<long long>(t.errors), mean(t.ms), percentile(t.ms, 0.5), percentile(t.ms, 0.99));
+    };
+    std::printf("%-40s %8s %8s %9s %9s %9s\n", "method", "calls", "errors", "mean ms", "p50 ms", "p99 ms");
     for (const auto& [method, t] : tallies) {
-        std::printf("%-40s %8lld %8lld %10.2f\n", method.c_str(), static_cast<long long>(t.calls),
-                    static_cast<long long>(t.errors), t.ms / std::max<int64_t>(1, t.calls));
+        line(method, t);
         total.calls += t.calls;
         total.errors += t.errors;
+        total.ms.insert(total.ms.end(), t.ms.begin(), t.ms.end());
     }
+    line("all calls", total);
     std::printf("clients %d, calls %lld, errors %lld, %.2f s, %.0f calls/s\n", clients,
                 static_cast<long long>(total.calls), static_cast<long long>(total.errors), elapsed,
                 total.calls / elapsed);
+
+    if (burst > 0 && http) {
+        const long idle = residentMb();
+        std::atomic<int64_t> bytes{0};
+        std::atomic<int> failed{0};
+        const std::string body = Json{{"user_id", Server::kMainUserId}, {"from_shamsi_date", ""}, {"to_shamsi_date", ""}}.dump();
+        std::vector<std::thread> burstThreads;
+        for (int c = 0; c < burst; ++c) {
+            burstThreads.emplace_back([&] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(120, 0);
+                httplib::Request req;
+                req.method = "POST";
+                req.path = "/ws/get_all_log_devices_of_user";
+                req.body = body;
+                req.set_header("Content-Type", "application/json");
+                req.content_receiver = [&](const char*, size_t n, uint64_t, uint64_t) {
+                    bytes += static_cast<int64_t>(n);
+                    return true;
+                };
+                auto result = client.send(req);
+                if (!result || result->status != 200)
+                    ++failed;
+            });
+        }
+        long peak = idle;
+        std::atomic<bool> done{false};
+        std::thread sampler([&] {
+            while (!done) {
+                peak = std::max(peak, residentMb());
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        for (auto& thread : burstThreads)
+            thread.join();
+        done = true;
+        sampler.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::printf("burst of %d \"all reports\" replies: %.1f MiB each, %d failed\n", burst,
+                    static_cast<double>(bytes.load()) / burst / (1 << 20), failed.load());
+        std::printf("resident memory: idle %ld MiB, peak during burst %ld MiB, after burst %ld MiB\n", idle, peak,
+                    residentMb());
+    }
 
     if (http) {
         http->stop();

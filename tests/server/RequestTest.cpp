@@ -33,13 +33,33 @@ TEST_F(RequestTest, EveryPostMethodRefusesBodiesThatAreNoJsonObject)
 
 TEST_F(RequestTest, HostileBodiesAreRefusedWithoutHarm)
 {
-    const std::string deep = std::string(400000, '[') + std::string(400000, ']');
-    EXPECT_EQ(message(call("user_login", deep)), ServerTexts::kNotObject);
-    const std::string deepObject = "{\"user_name\": " + deep + ", \"password\": \"x\"}";
-    EXPECT_FALSE(ok(call("user_login", deepObject)));
-    EXPECT_EQ(message(call("user_login", std::string("{\"user_name\": \"\xff\xfe\", \"password\": \"x\"}"))),
-              ServerTexts::kNotJson);
-    EXPECT_EQ(message(call("user_login", std::string("{\"user_name\": \"a\0b\"}", 17))), ServerTexts::kNotJson);
+    const auto nested = [](int depth, const std::string& inside = "") {
+        return std::string(depth, '[') + inside + std::string(depth, ']');
+    };
+    const auto asUserName = [](const std::string& value) {
+        return "{\"user_name\": " + value + ", \"password\": \"x\"}";
+    };
+    const int limit = Server::kMaxDepth;
+    std::string wantString = ServerTexts::kWantString;
+    wantString.replace(wantString.find("%1"), 2, "user_name");
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"nested past the limit", nested(400000), ServerTexts::kTooDeep},
+        {"a megabyte of unclosed brackets", std::string(1024 * 1024, '['), ServerTexts::kTooDeep},
+        {"a value nested past the limit", asUserName(nested(limit)), ServerTexts::kTooDeep},
+        {"a value nested up to the limit", asUserName(nested(limit - 1)), wantString},
+        {"brackets inside a string", asUserName("\"" + std::string(5000, '[') + "\\\"{\""), ServerTexts::kLoginWrong},
+        {"invalid UTF-8", asUserName("\"\xff\xfe\""), ServerTexts::kNotJson},
+        {"a NUL inside a string", std::string("{\"user_name\": \"a\0b\"}", 17), ServerTexts::kNotJson},
+    };
+    const std::string before = snapshot();
+    for (const Case& c : cases)
+        EXPECT_EQ(message(call("user_login", c.body)), c.message) << c.what;
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(RequestTest, VerbsAndUnknownMethods)
