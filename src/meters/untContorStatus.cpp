@@ -113,22 +113,6 @@ ConsumptionRows ReadPeriodRows(const ListTable& table, bool filtered, int limit 
 
 }  // namespace
 
-// A period's table with the cursor and columns the grid shows it through.
-struct TfrmContorStatus::PeriodTable {
-    PeriodTable()
-        : fields(PeriodFields()), vt(fields.tableFields()), columns(fields.columns()), reader(fields.reader())
-    {
-        columns.bind(vt);
-        ResolveReaderFields(vt, reader);   // a misdeclared reader fails here, not at the first load
-        ds.setTable(&vt);
-    }
-    ListFields fields;
-    ListTable vt;
-    ListCursor ds;
-    ListColumns columns;
-    RowReader reader;
-};
-
 TfrmContorStatus::TfrmContorStatus(QWidget* parent)
     : QWidget(parent)
 {
@@ -138,10 +122,19 @@ TfrmContorStatus::TfrmContorStatus(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground, true);
     setProperty("screen", true);
 
-    // One engine table per period, all three shown in turn on the one grid.
-    for (Period period : AllPeriods)
-        m_tables[size_t(Index(period))] = std::make_unique<PeriodTable>();
     m_grd = new ListGrid(this);
+    // One table per period, all three shown in turn on the one grid.
+    ListScreenConfig config;
+    config.mode = ListMode::TableOnly;
+    config.fields = PeriodFields();
+    config.tableCount = 3;
+    config.sortByEveryMarker = true;
+    config.firstLoadDelayMs = -1;     // loaded on request, by the refresh
+    config.showRowCount = false;      // the count is the view's, as filtered
+    config.errorBoxOnFailure = false;
+    config.exportPrefix = kExportPrefix;
+    config.reopenBeforeExport = false;
+    m_list = new ListScreen(std::move(config), m_grd, nullptr, this);
     m_grd->setObjectName(QStringLiteral("grd"));
 
     // The page scrolls instead of squeezing its boxes when the tab is made small.
@@ -171,9 +164,9 @@ TfrmContorStatus::TfrmContorStatus(QWidget* parent)
 
     // The daily table is on the grid from the start; the view's captions come with the first
     // refresh.
-    m_grd->setSource(&current().ds, &current().columns);
-    for (const auto& periodList : m_tables)
-        periodList->ds.open();
+    for (int i = 0; i < m_list->tableCount(); ++i)
+        m_list->ds(i).open();
+    m_list->showTable(Index(m_period));
     m_viewButton[size_t(Index(m_period))]->setChecked(true);
 
     m_tmr = new QTimer(this);
@@ -498,7 +491,6 @@ QWidget* TfrmContorStatus::buildDetails()
     connect(m_nav[1], &QToolButton::clicked, this, &TfrmContorStatus::AdvSmoothButton6Click);
     connect(m_nav[2], &QToolButton::clicked, this, &TfrmContorStatus::AdvSmoothButton11Click);
     connect(m_nav[3], &QToolButton::clicked, this, &TfrmContorStatus::AdvSmoothButton9Click);
-    connect(m_grd, &ListGrid::sortMarkingChanged, this, &TfrmContorStatus::applySortMarkers);
     return m_pnlDetailes;
 }
 
@@ -652,14 +644,9 @@ void TfrmContorStatus::ShowBatteryPercent(double voltage)
 
 // --- consumption ----------------------------------------------------------------------------------
 
-TfrmContorStatus::PeriodTable& TfrmContorStatus::periodTable(Period period) const
-{
-    return *m_tables[size_t(Index(period))];
-}
-
 ListTable& TfrmContorStatus::table(Period period) const
 {
-    return periodTable(period).vt;
+    return m_list->vt(Index(period));
 }
 
 std::optional<DateFilter> TfrmContorStatus::dateFilter(Period period) const
@@ -678,7 +665,7 @@ ConsumptionRows TfrmContorStatus::periodRows(Period period) const
 ConsumptionRows TfrmContorStatus::gridRows() const
 {
     ConsumptionRows rows;
-    ListCursor& cursor = current().ds;
+    ListCursor& cursor = m_list->ds();
     if (!cursor.isOpen())
         return rows;
     cursor.forEach([&rows](int, const RowView& row) {
@@ -704,34 +691,29 @@ void TfrmContorStatus::showGauge(Period period, const GaugeReading& reading)
 void TfrmContorStatus::LoadConsumptionList(Period period, const MeterKey& key)
 {
     showGauge(period, GaugeReading{});
-    PeriodTable& periodList = periodTable(period);
-    periodList.ds.close();
-    periodList.vt.clear();   // its date filter stays
-    // The rows read before a bad one stay visible, as after any load.
-    auto reopen = ScopeGuard([&periodList] { periodList.ds.open(); });
-    if (!Dm)
-        return;
+    const int index = Index(period);
     ListRequest request;
     request.method = ConsumptionMethod(period, key.kind);
     request.body = [key] { return MeterRequestBody(key); };
     bool aResult = false;
     QString aMessage;
-    const int rows = LoadListRows(periodList.vt, request, periodList.reader, aResult, aMessage);
+    // The table is emptied first (its date filter stays), so a failed load shows no rows of
+    // the meter before.
+    const int rows = m_list->loadTable(index, request, aResult, aMessage);
     if (!aResult || rows == 0)
         return;
     // The gauge reads the newest period, whatever the view's date filter hides.
-    showGauge(period, GaugeReadingFor(period, ReadPeriodRows(periodList.vt, false, 1), DateProc::TodaySolar()));
+    showGauge(period, GaugeReadingFor(period, ReadPeriodRows(table(period), false, 1), DateProc::TodaySolar()));
 }
 
 void TfrmContorStatus::switchView(Period period)
 {
+    const int index = Index(period);
     m_period = period;
     fReportType = ReportTypeName(period);
     m_viewButton[size_t(Index(period))]->setChecked(true);
-    PeriodTable& periodList = periodTable(period);
-    m_grd->setSource(&periodList.ds, &periodList.columns);
+    m_list->showTable(index);
     ShowAverage();
-    applySortMarkers();   // the markers on the titles order whichever table is shown
     m_lblCaptionAvarage->setText(AverageCaption(period));
     showCount();
 }
@@ -761,25 +743,6 @@ void TfrmContorStatus::showCount()
     m_lblCount->setText(CountText(table(m_period).filteredRowCount()));
 }
 
-void TfrmContorStatus::reopenCurrent()
-{
-    ListCursor& cursor = current().ds;
-    cursor.close();
-    cursor.open();
-    m_grd->reload();
-}
-
-void TfrmContorStatus::applySortMarkers()
-{
-    QList<SortKey> keys;
-    const ListColumns& columns = current().columns;
-    for (const SortMarker& marker : m_grd->sortMarkers())
-        if (marker.column >= 0 && marker.column < columns.count())
-            keys.append(SortKey{columns.fieldName(marker.column), marker.descending});
-    current().ds.setOrder(keys);
-    reopenCurrent();
-}
-
 void TfrmContorStatus::AdvSmoothButton12Click()
 {
     const DateFilterRequest request =
@@ -792,7 +755,7 @@ void TfrmContorStatus::AdvSmoothButton12Click()
         return;
     }
     table(m_period).setRowFilter(FilterCondition(request.filter));
-    reopenCurrent();
+    m_list->reopen();
     ShowAverage();
     showCount();
 }
@@ -803,7 +766,7 @@ void TfrmContorStatus::AdvSmoothButton13Click()
     m_edtFromDate->setText(YearStart(today));
     m_edtToDate->setText(today);
     table(m_period).setRowFilter({});
-    reopenCurrent();
+    m_list->reopen();
     ShowAverage();
     showCount();
 }
@@ -820,27 +783,27 @@ void TfrmContorStatus::edtToDateExit()
 
 void TfrmContorStatus::AdvSmoothButton10Click()
 {
-    m_grd->First();
+    m_list->First();
 }
 
 void TfrmContorStatus::AdvSmoothButton6Click()
 {
-    m_grd->Prior();
+    m_list->Prior();
 }
 
 void TfrmContorStatus::AdvSmoothButton11Click()
 {
-    m_grd->Next();
+    m_list->Next();
 }
 
 void TfrmContorStatus::AdvSmoothButton9Click()
 {
-    m_grd->Last();
+    m_list->Last();
 }
 
 void TfrmContorStatus::AdvSmoothButton7Click()
 {
-    RunGridExport(*m_grd, kExportPrefix, false);
+    m_list->AdvSmoothButton7Click();
 }
 
 void TfrmContorStatus::AdvSmoothButton8Click()

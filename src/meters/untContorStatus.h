@@ -16,6 +16,7 @@
 #include <optional>
 
 class ListGrid;
+class ListScreen;
 class ListTable;
 class QButtonGroup;
 class QCheckBox;
@@ -100,11 +101,6 @@ private:
     void ShowAverage();
     void PrepareReport();
     void showCount();
-    void reopenCurrent();
-    void applySortMarkers();
-    struct PeriodTable;
-    PeriodTable& periodTable(ContorStatus::Period period) const;
-    PeriodTable& current() const { return periodTable(m_period); }
 
     // meter choice
     QRadioButton* m_rbSerial = nullptr;
@@ -158,7 +154,7 @@ private:
     std::array<QToolButton*, 4> m_nav{};
 
     // vtDaily, vtWeekly and vtMonthly, each with its own cursor, shown in turn on the one grid
-    std::array<std::unique_ptr<PeriodTable>, 3> m_tables;
+    ListScreen* m_list = nullptr;   // the daily, weekly and monthly tables behind m_grd
     ContorStatus::Period m_period = ContorStatus::Period::Daily;
 
     // The meter whose latest report the boxes hold; a refresh for another meter starts from

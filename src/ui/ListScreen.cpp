@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 // --- the frame and the export, for any grid -------------------------------------------------
@@ -74,27 +76,33 @@ QString RunGridExport(ListGrid& grid, const QString& prefix, bool reopenFirst, q
 ListScreen::ListScreen(ListScreenConfig config, ListGrid* grd, QLabel* lblCount, QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_grd(grd), m_lblCount(lblCount), m_rowsPerSheet(XlsxMaxRowsPerSheet)
 {
-    m_vt = std::make_unique<ListTable>(m_config.fields.tableFields());
+    if (m_config.tableCount < 1 || (m_config.tableCount > 1 && m_config.mode == ListMode::QueryBacked))
+        throw ListDeclarationError("several tables are shown directly, never through a query");
+    for (int i = 0; i < m_config.tableCount; ++i) {
+        m_tables.push_back(std::make_unique<ListTable>(m_config.fields.tableFields()));
+        m_cursors.push_back(std::make_unique<ListCursor>());
+        m_cursors.back()->setTable(m_tables.back().get());
+    }
     if (m_config.mode == ListMode::QueryBacked) {
-        m_vq = std::make_unique<ListQuery>(*m_vt);
-        m_ds.setQuery(m_vq.get());
-    } else {
-        m_ds.setTable(m_vt.get());
+        m_vq = std::make_unique<ListQuery>(vt());
+        ds().setQuery(m_vq.get());
     }
     m_columns = ListColumns(m_config.fields.columns());
-    m_columns.bind(*m_vt);
+    m_columns.bind(vt());
     m_reader = m_config.fields.reader();
-    ResolveReaderFields(*m_vt, m_reader);   // a misdeclared reader fails here, not at the first load
-    if (!m_config.tableOrder.isEmpty() && !m_ds.setOrder(m_config.tableOrder))
-        throw ListDeclarationError("table order names a field the table lacks");
+    ResolveReaderFields(vt(), m_reader);   // a misdeclared reader fails here, not at the first load
+    if (!m_config.tableOrder.isEmpty())
+        for (auto& cursor : m_cursors)
+            if (!cursor->setOrder(m_config.tableOrder))
+                throw ListDeclarationError("table order names a field the table lacks");
     if (!m_config.tree.isEmpty() &&
-        (m_vt->fieldIndex(m_config.tree.keyField) < 0 || m_vt->fieldIndex(m_config.tree.parentField) < 0 ||
+        (vt().fieldIndex(m_config.tree.keyField) < 0 || vt().fieldIndex(m_config.tree.parentField) < 0 ||
          m_config.tree.column < 0 || m_config.tree.column >= m_columns.count()))
         throw ListDeclarationError("tree links name a field or column the screen lacks");
 
     if (m_grd) {
         m_grd->setTree(m_config.tree);
-        m_grd->setSource(&m_ds, &m_columns);
+        m_grd->setSource(&ds(), &m_columns);
         connect(m_grd, &ListGrid::sortMarkingChanged, this, &ListScreen::grdSortMarkingChanged);
         connect(m_grd, &ListGrid::cellClicked, this, &ListScreen::grdCellClick);
         connect(m_grd, &ListGrid::currentRowChanged, this, &ListScreen::currentRowChanged);
@@ -113,7 +121,7 @@ ListScreen::ListScreen(ListScreenConfig config, ListGrid* grd, QLabel* lblCount,
 ListScreen::~ListScreen()
 {
     // The grid may outlive the engine for a moment while its window is destroyed.
-    if (m_grd && m_grd->cursor() == &m_ds)
+    if (m_grd && m_grd->cursor() == &ds())
         m_grd->setSource(nullptr, nullptr);
 }
 
@@ -123,14 +131,14 @@ void ListScreen::runFrame(bool showLoading, bool countRows)
     // table shown directly shows the rows it holds, as a table that stayed open would.
     ListRefreshFrame frame(m_grd, m_tmrLoad, showLoading);
     ScopeGuard reopen([this] {
-        if (!m_vq && !m_ds.isOpen())
-            m_ds.open();
+        if (!m_vq && !ds().isOpen())
+            ds().open();
     });
 
-    m_ds.close();
+    ds().close();
     loadRoutine();
     if (!openView())
-        throw std::runtime_error("list view: " + m_ds.lastError().toStdString());
+        throw std::runtime_error("list view: " + ds().lastError().toStdString());
     if (countRows)
         showCount();
 }
@@ -162,7 +170,7 @@ int ListScreen::loadRoutine()
 {
     bool aResult = false;
     QString aMessage;
-    const int rows = LoadListRows(*m_vt, m_config.request, m_reader, aResult, aMessage);
+    const int rows = LoadListRows(vt(), m_config.request, m_reader, aResult, aMessage);
     if (!aResult || rows == 0) {
         if (m_config.errorBoxOnFailure)
             ShowErrorBox(aMessage);
@@ -177,13 +185,13 @@ bool ListScreen::openView()
 {
     if (m_vq)
         m_vq->rebuild(m_config.conditions ? m_config.conditions() : QList<SqlCondition>());
-    return m_ds.open();
+    return ds().open();
 }
 
 void ListScreen::showCount()
 {
     if (m_lblCount)
-        m_lblCount->setText(FormatCount(m_vt->rowCount()));
+        m_lblCount->setText(FormatCount(vt().rowCount()));
 }
 
 void ListScreen::AdvSmoothButton7Click()
@@ -209,34 +217,76 @@ void ListScreen::grdCellClick(int row, int column)
     SetClipboardText(current.text(m_columns.fieldIndex(column)));
 }
 
+QList<SortKey> ListScreen::markerKeys() const
+{
+    QList<SortKey> keys;
+    if (m_grd)
+        for (const SortMarker& marker : m_grd->sortMarkers()) {
+            if (marker.column >= 0 && marker.column < m_columns.count())
+                keys.append({m_columns.fieldName(marker.column), marker.descending});
+            if (!m_config.sortByEveryMarker)
+                break;   // a marker on a second column leaves the order as it is
+        }
+    if (keys.isEmpty())
+        keys = m_config.tableOrder;   // without a marker the table's own order holds
+    return keys;
+}
+
 void ListScreen::grdSortMarkingChanged()
 {
     if (!m_grd)
         return;
-    const QList<SortMarker> markers = m_grd->sortMarkers();
-    QList<SortKey> keys;
-    if (!markers.isEmpty() && markers.first().column >= 0 && markers.first().column < m_columns.count())
-        keys.append({m_columns.fieldName(markers.first().column), markers.first().descending});
-    if (keys.isEmpty())
-        keys = m_config.tableOrder;   // without a marker the table's own order holds
-    if (keys.size() == m_ds.order().size() &&
-        (keys.isEmpty() || (keys.first().field == m_ds.order().first().field &&
-                            keys.first().descending == m_ds.order().first().descending)))
-        return;   // a marker on a second column leaves the order as it is
-    m_ds.setOrder(keys);
-    if (!m_ds.isOpen())
+    const QList<SortKey> keys = markerKeys();
+    const QList<SortKey>& order = ds().order();
+    const bool same = keys.size() == order.size() &&
+                      std::equal(keys.begin(), keys.end(), order.begin(), [](const SortKey& a, const SortKey& b) {
+                          return a.field == b.field && a.descending == b.descending;
+                      });
+    if (same)
+        return;
+    ds().setOrder(keys);
+    if (!ds().isOpen())
         return;
     // The current row stays on the same record.
     const RowView current = m_grd->currentRowView();
     const qint64 rowid = current.isValid() ? current.rowid() : -1;
-    m_ds.open();
+    ds().open();
     m_grd->reload();
     if (rowid >= 0)
-        for (int i = 0; i < m_ds.count(); ++i)
-            if (m_ds.rowidAt(i) == rowid) {
-                m_grd->setCurrentRow(i);
+        for (int i = 0; i < ds().count(); ++i)
+            if (ds().rowidAt(i) == rowid) {
+                m_grd->setCurrentSourceRow(i);
                 break;
             }
+}
+
+void ListScreen::showTable(int index)
+{
+    if (index < 0 || index >= tableCount())
+        return;
+    m_current = index;
+    if (m_grd)
+        m_grd->setSource(&ds(), &m_columns);   // a new source starts without markers
+    ds().setOrder(markerKeys());
+    reopen();
+}
+
+void ListScreen::reopen()
+{
+    ds().close();
+    ds().open();
+    if (m_grd)
+        m_grd->reload();
+}
+
+int ListScreen::loadTable(int index, const ListRequest& request, bool& aResult, QString& aMessage)
+{
+    ListTable& table = vt(index);
+    ListCursor& cursor = ds(index);
+    cursor.close();
+    // The rows read before a bad one stay visible, as after any load.
+    ScopeGuard reopenAfter([&cursor] { cursor.open(); });
+    return LoadListRows(table, request, m_reader, aResult, aMessage);
 }
 
 void ListScreen::First()
@@ -265,7 +315,7 @@ void ListScreen::Next()
 
 bool ListScreen::locate(const QString& field, const QString& prefix)
 {
-    const int row = m_ds.locate(field, prefix);
+    const int row = ds().locate(field, prefix);
     if (row < 0 || !m_grd)
         return false;
     m_grd->setCurrentSourceRow(row);

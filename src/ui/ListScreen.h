@@ -39,6 +39,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -66,6 +67,10 @@ struct ListScreenConfig {
     QList<SortKey> tableOrder;
     // A tree display of vt by its key and parent fields (empty: a flat grid).
     TreeLinks tree;
+    // Tables of the same fields behind the one grid (table-only screens; see showTable).
+    int tableCount = 1;
+    // Order by every sort marker in marking order, instead of by the first one alone.
+    bool sortByEveryMarker = false;
     bool showRowCount = true;           // lblCount gets "###,###" of the rows loaded
     QString exportPrefix;               // empty: the screen has no export
     bool reopenBeforeExport = true;     // close and reopen vt before exporting (rows stay)
@@ -106,10 +111,23 @@ public:
     ~ListScreen() override;
 
     const ListScreenConfig& config() const { return m_config; }
-    ListTable& vt() { return *m_vt; }
+    // The table the grid shows (of several, the one showTable chose).
+    ListTable& vt() { return *m_tables[size_t(m_current)]; }
+    ListTable& vt(int index) { return *m_tables.at(size_t(index)); }
     const RowReader& reader() const { return m_reader; }
     ListQuery* vq() { return m_vq.get(); }          // null on table-only screens
-    ListCursor& ds() { return m_ds; }
+    ListCursor& ds() { return *m_cursors[size_t(m_current)]; }
+    ListCursor& ds(int index) { return *m_cursors.at(size_t(index)); }
+    int tableCount() const { return int(m_tables.size()); }
+    int tableIndex() const { return m_current; }
+    // Several tables behind one grid: shows table `index` (its rows, its row filter), ordered
+    // by the sort markers on the titles.
+    void showTable(int index);
+    // Empties table `index` and fills it from `request` (no loading state, no box); the rows
+    // read before a bad one stay. aResult and aMessage come back as the gateway set them.
+    int loadTable(int index, const ListRequest& request, bool& aResult, QString& aMessage);
+    // Re-reads the table shown (after its row filter changed, say).
+    void reopen();
     const ListColumns& columns() const { return m_columns; }
     ListGrid* grd() const { return m_grd; }
     QTimer* tmrLoad() const { return m_tmrLoad; }
@@ -160,11 +178,13 @@ signals:
 
 private:
     void runFrame(bool showLoading, bool countRows);
+    QList<SortKey> markerKeys() const;
     void showCount();
     ListScreenConfig m_config;
-    std::unique_ptr<ListTable> m_vt;
+    std::vector<std::unique_ptr<ListTable>> m_tables;
+    std::vector<std::unique_ptr<ListCursor>> m_cursors;
+    int m_current = 0;
     std::unique_ptr<ListQuery> m_vq;
-    ListCursor m_ds;
     ListColumns m_columns;
     RowReader m_reader;
     QPointer<ListGrid> m_grd;

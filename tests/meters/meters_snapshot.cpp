@@ -2,6 +2,7 @@
 // error-code dialog into PNG files against a running server, for looking at them:
 //   xvfb-run -a -s "-screen 0 1600x900x24" nemora-meters-snapshot FOLDER BASE_URL USER PASSWORD
 #include "MSGs.h"
+#include "MetersScreens.h"
 #include "untDm.h"
 #include "untGlobals.h"
 #include "ListGrid.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
         if (!login.LoginRequest())
             return 1;
     }
+    RegisterMetersScreens();
     TfrmMain frmMain;
     frmMain.ApplyCurrentUser();
     frmMain.show();
