@@ -32,6 +32,7 @@ int LoadListRows(ListTable& table, const ListRequest& request, const RowReader& 
     int rows = 0;
     const TDm::ReplyBodyReader read = [&](const QByteArray& replyBody, bool& r, QString& m) {
         rows = ReadReplyIntoTable(replyBody, request.get, r, m, table, reader);
+        return rows >= 0;
     };
     if (request.get)
         dm.CallGetMethodReading(request.method, aResult, aMessage, read);

@@ -14,6 +14,9 @@
 #include <ctime>
 
 namespace {
+// What the gateway tells the caller when a reply body is no JSON at all.
+const QString Unreadable = QStringLiteral("پاسخ سرور قابل خواندن نیست");
+
 QList<FieldDef> fields()
 {
     return {{"T", FieldType::Text},    {"I", FieldType::Integer},  {"S", FieldType::SmallInt},
@@ -92,7 +95,7 @@ protected:
             const std::optional<QJsonArray> data = get ? Dm->CallGetMethod(QStringLiteral("m"), o.result, o.message)
                                                        : Dm->CallPostMethod(QStringLiteral("m"), o.result, o.message,
                                                                             JsonBody());
-            o.json = data.has_value() || o.message != QLatin1String("untouched");
+            o.json = o.message != Unreadable;
             if (data && o.result)
                 table.loadRows(*data, reader());
         } catch (const JsonFieldError& e) {
@@ -108,6 +111,8 @@ protected:
         ListTable table(fields());
         try {
             o.json = ReadReplyIntoTable(body, get, o.result, o.message, table, reader()) >= 0;
+            if (!o.json)
+                o.message = Unreadable;   // what the gateway adds when its reader finds no JSON
         } catch (const JsonFieldError& e) {
             o.error = QString::fromStdString(e.what());
         }
