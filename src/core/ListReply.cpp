@@ -7,8 +7,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <optional>
 
 namespace sj = simdjson::ondemand;
@@ -32,6 +34,7 @@ int LoadListRows(ListTable& table, const ListRequest& request, const RowReader& 
     int rows = 0;
     const TDm::ReplyBodyReader read = [&](const QByteArray& replyBody, bool& r, QString& m) {
         rows = ReadReplyIntoTable(replyBody, request.get, r, m, table, reader);
+        return rows >= 0;
     };
     if (request.get)
         dm.CallGetMethodReading(request.method, aResult, aMessage, read);
@@ -63,6 +66,7 @@ struct Found {
 
 void readNumber(sj::value& value, Found& found)
 {
+    const std::string_view token = value.raw_json_token();
     sj::number number;
     if (value.get_number().get(number) == simdjson::SUCCESS) {
         switch (number.get_number_type()) {
@@ -79,6 +83,11 @@ void readNumber(sj::value& value, Found& found)
         case sj::number_type::floating_point_number:
             found.kind = Found::Real;
             found.real = number.get_double();
+            // simdjson reads an exponent too small for a double ("2.5e-400") as zero, where
+            // Qt refuses the whole text; such rare literals go the tree's way.
+            if (std::fabs(found.real) < std::numeric_limits<double>::min() &&
+                token.find_first_of("eE") != std::string_view::npos)
+                break;
             return;
         }
     }
@@ -94,54 +103,67 @@ std::string_view readString(sj::value& value)
     size_t end = token.size();
     while (end > 0 && token[end - 1] != '"')
         --end;
-    if (end >= 2 && std::memchr(token.data() + 1, '\\', end - 2) == nullptr)
+    if (end >= 2 && std::memchr(token.data() + 1, '\\', end - 2) == nullptr) {
+        // Taken all the same, so that the reading goes on after the string: a string left
+        // behind is skipped by rules loose enough to take '["a":1]' for an array.
+        sj::raw_json_string raw;
+        check(value.get_raw_json_string().get(raw));
         return token.substr(1, end - 2);
+    }
     std::string_view text;
     check(value.get_string().get(text));
     return text;
 }
 
-QJsonValue walk(sj::value value, bool build);
+// Qt's JSON parser refuses a text whose containers nest deeper than this, so the gateway's tree
+// never holds one.
+constexpr int MaxNesting = 1024;
 
-QJsonValue walkObject(sj::object object, bool build)
+// simdjson's on-demand reading checks only what it visits: a closing bracket of the other kind
+// ('["i":1}]') slips through, and it takes any depth. One pass over the body settles both before
+// streaming; a body that fails it goes to the tree reader, which decides as the gateway does.
+// Containers left open are for the parsers to refuse.
+bool nestsWithinLimit(const char* data, size_t size)
 {
-    QJsonObject out;
-    for (auto member : object) {
-        sj::field field;
-        check(std::move(member).get(field));
-        std::string_view key;
-        check(field.unescaped_key().get(key));
-        QJsonValue inner = walk(field.value(), build);
-        if (build)
-            out.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), inner);
+    char closer[MaxNesting];
+    int depth = 0;
+    const char* const end = data + size;
+    for (const char* p = data; p < end; ++p) {
+        switch (*p) {
+        case '"':
+            // To the closing quote: the first one not escaped by an odd run of backslashes.
+            for (;;) {
+                p = static_cast<const char*>(std::memchr(p + 1, '"', size_t(end - p - 1)));
+                if (!p)
+                    return true;
+                const char* q = p;
+                while (q[-1] == '\\')
+                    --q;
+                if ((p - q) % 2 == 0)
+                    break;
+            }
+            break;
+        case '[':
+        case '{':
+            if (depth == MaxNesting)
+                return false;
+            closer[depth++] = *p == '[' ? ']' : '}';
+            break;
+        case ']':
+        case '}':
+            if (depth == 0 || closer[--depth] != *p)
+                return false;
+            break;
+        default: break;
+        }
     }
-    return build ? QJsonValue(out) : QJsonValue();
+    return true;
 }
 
-// Reads a whole value (and checks it), building its QJsonValue when asked.
-QJsonValue walk(sj::value value, bool build)
+// A scalar as the tree holds it (nothing is built unless asked).
+QJsonValue readScalar(sj::value& value, sj::json_type type, bool build)
 {
-    sj::json_type type;
-    check(value.type().get(type));
     switch (type) {
-    case sj::json_type::object: {
-        sj::object object;
-        check(value.get_object().get(object));
-        return walkObject(object, build);
-    }
-    case sj::json_type::array: {
-        sj::array array;
-        check(value.get_array().get(array));
-        QJsonArray out;
-        for (auto element : array) {
-            sj::value inner;
-            check(element.get(inner));
-            QJsonValue v = walk(inner, build);
-            if (build)
-                out.append(v);
-        }
-        return build ? QJsonValue(out) : QJsonValue();
-    }
     case sj::json_type::string: {
         const std::string_view text = readString(value);
         return build ? QJsonValue(QString::fromUtf8(text.data(), qsizetype(text.size()))) : QJsonValue();
@@ -165,8 +187,97 @@ QJsonValue walk(sj::value value, bool build)
             throw SyntaxError{};
         return QJsonValue(QJsonValue::Null);
     }
+    case sj::json_type::object:
+    case sj::json_type::array: break;
     }
     throw SyntaxError{};
+}
+
+// One open container of the walk; the element or member in hand is consumed before the
+// iterator moves on, as simdjson's on-demand reading requires.
+struct OpenContainer {
+    bool isObject = false;
+    bool started = false;
+    sj::array_iterator element, elementsEnd;
+    sj::object_iterator member, membersEnd;
+    QString key;   // the key of the member in hand, when building
+    QJsonArray array;
+    QJsonObject object;
+};
+
+// Reads a whole value (and checks it), building its QJsonValue when asked. Iterative, so the
+// depth of the body never reaches the call stack.
+QJsonValue walk(sj::value value, bool build)
+{
+    std::vector<OpenContainer> open;
+    // Takes a value in hand: a scalar gives its result, a container is opened.
+    auto take = [&](sj::value& v) -> std::optional<QJsonValue> {
+        sj::json_type type;
+        check(v.type().get(type));
+        if (type != sj::json_type::object && type != sj::json_type::array)
+            return readScalar(v, type, build);
+        OpenContainer c;
+        c.isObject = type == sj::json_type::object;
+        if (c.isObject) {
+            sj::object object;
+            check(v.get_object().get(object));
+            check(object.begin().get(c.member));
+            check(object.end().get(c.membersEnd));
+        } else {
+            sj::array array;
+            check(v.get_array().get(array));
+            check(array.begin().get(c.element));
+            check(array.end().get(c.elementsEnd));
+        }
+        open.push_back(std::move(c));
+        return std::nullopt;
+    };
+
+    std::optional<QJsonValue> done = take(value);
+    while (!open.empty()) {
+        OpenContainer& top = open.back();
+        if (done) {
+            if (build) {
+                if (top.isObject)
+                    top.object.insert(top.key, *done);
+                else
+                    top.array.append(*done);
+            }
+            done.reset();
+        }
+        bool more = false;
+        if (top.isObject) {
+            if (top.started)
+                ++top.member;
+            more = top.member != top.membersEnd;
+        } else {
+            if (top.started)
+                ++top.element;
+            more = top.element != top.elementsEnd;
+        }
+        top.started = true;
+        if (!more) {
+            done = build ? (top.isObject ? QJsonValue(top.object) : QJsonValue(top.array)) : QJsonValue();
+            open.pop_back();
+            if (open.empty())
+                return *done;
+            continue;
+        }
+        sj::value inner;
+        if (top.isObject) {
+            sj::field field;
+            check((*top.member).get(field));
+            std::string_view key;
+            check(field.unescaped_key().get(key));
+            if (build)
+                top.key = QString::fromUtf8(key.data(), qsizetype(key.size()));
+            inner = field.value();
+        } else {
+            check((*top.element).get(inner));
+        }
+        done = take(inner);   // may open a container and so move `top`
+    }
+    return *done;
 }
 
 // What the gateway's tree would hold for a found value; containers only by type, which is all
@@ -440,6 +551,9 @@ std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& a
         data = copy.data();
         capacity = copy.size() + simdjson::SIMDJSON_PADDING;
     }
+
+    if (!nestsWithinLimit(body.constData(), size_t(body.size())))
+        return std::nullopt;
 
     sj::parser parser;
     ListTable::Inserter insert(table);

@@ -1,10 +1,10 @@
 #include "untDm.h"
 
-#include "MSGs.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #ifndef NEMORA_SERVER_HOST
 #define NEMORA_SERVER_HOST "127.0.0.1"
@@ -116,11 +117,17 @@ const QStringList& MethodCatalogue()
 namespace {
 const QString NoNetworkText = QStringLiteral("ارتباط با شبکه قطع است") + QStringLiteral("\r\n") + QStringLiteral("لطفا تنظیمات اینترنت را بررسی نمایید");
 const QString ServerTroubleText = QStringLiteral("سرور موقتا با اشکال مواجه است ");
+// Failures that end a call without any text from the server: the caller shows aMessage in its
+// error box, so each says what failed and, where it helps whoever checks the set-up, at which
+// address (%1).
+const QString ServerUnreachableText = QStringLiteral("ارتباط با سرور در نشانی %1 برقرار نشد") + QStringLiteral("\r\n") + QStringLiteral("لطفا روشن بودن سرور و درستی نشانی آن را بررسی نمایید");
+const QString ServerNoAnswerText = QStringLiteral("سرور در نشانی %1 در زمان مقرر پاسخ نداد");
+const QString ServerHungUpText = QStringLiteral("سرور در نشانی %1 بدون پاسخ کامل ارتباط را قطع کرد");
+const QString ReplyTooLargeText = QStringLiteral("پاسخ سرور بزرگتر از حافظه در دسترس است");
+const QString ReplyUnreadableText = QStringLiteral("پاسخ سرور قابل خواندن نیست");
 
-// Status line and reason phrases the failure decision compares with.
-const QString StatusLine503 = QStringLiteral("HTTP/1.1 503 Service Unavailable");
-const QString ReasonServiceUnavailable = QStringLiteral("Service Unavailable");
-const QString ReasonInternalServerError = QStringLiteral("Internal Server Error");
+const int StatusServiceUnavailable = 503;
+const int StatusFirstServerError = 500;
 }  // namespace
 
 // --- JSON text helpers ----------------------------------------------------------------------
@@ -493,13 +500,37 @@ namespace {
 enum class Verb { Get, Post };
 enum class Want { RowsAlways, RowsOnSuccess, Nothing };
 
+// How an exchange ended before any reply could be judged by its status.
+enum class Transport { Answered, Unreachable, TimedOut, HungUp, TooLarge };
+
 // What one exchange left behind, the input of the failure decision.
 struct Exchange {
-    bool failed = false;
-    QString failureText;   // the transport's error, or the status line of a 5xx reply
-    QString statusText;    // reason phrase, kept only for a failed request
-    QByteArray failedBody; // body of a failed request
+    Transport transport = Transport::Answered;
+    int status = 0;
+    QByteArray failedBody; // body of a failed request (status 500 or above)
     QByteArray body;       // body of a reply below 500
+};
+
+// The peer's Content-Length is a claim, not a promise: memory is set aside for at most this much
+// up front, and a body that really is larger grows its buffer as its bytes arrive.
+constexpr qint64 ReserveLimit = qint64(64) * 1024 * 1024;
+// Spare bytes kept beyond the body so that a streaming reader can read it where it lies.
+constexpr qint64 BodySpare = 64;
+
+// Errors of the connection itself, as opposed to Qt's view of the status code.
+bool isConnectionError(QNetworkReply::NetworkError error)
+{
+    return error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError &&
+           error != QNetworkReply::TooManyRedirectsError && error != QNetworkReply::InsecureRedirectError;
+}
+
+// Every call starts from a reset request, so nothing a server sets may ride along on the next
+// call (a session cookie would outlive even a change of user).
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 }  // namespace
 
@@ -520,8 +551,10 @@ struct TDm::Impl {
 // Every call starts from a fresh request so that nothing of the previous one leaks in.
 QNetworkRequest TDm::Impl::ResetRequest(const QString& methodName)
 {
-    if (!client)
+    if (!client) {
         client = std::make_unique<QNetworkAccessManager>();
+        client->setCookieJar(new NoCookieJar(client.get()));
+    }
     QNetworkRequest request(QUrl(base + methodName));
     request.setRawHeader("Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,");
     request.setRawHeader("Accept-Charset", "utf-8, *;q=0.8");
@@ -543,25 +576,33 @@ Exchange TDm::Impl::send(Verb verb, const QString& methodName, const QByteArray*
     }
 
     // The body is taken off the reply as it arrives, into one buffer sized from Content-Length
-    // with a few spare bytes beyond its end: a large reply is held once, not twice, and a
-    // streaming reader can read it where it lies.
+    // (up to a bound) with a few spare bytes beyond its end: a large reply is held once, not
+    // twice, and a streaming reader can read it where it lies. A body larger than the memory the
+    // program can get ends the call as a failure rather than the program.
     QByteArray replyBody;
-    auto drain = [&replyBody, reply] {
-        if (!reply->isOpen())
+    bool tooLarge = false;
+    auto drain = [&replyBody, &tooLarge, reply] {
+        if (tooLarge || !reply->isOpen())
             return;
-        if (replyBody.isEmpty()) {
-            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (announced > 0)
-                replyBody.reserve(announced + 64);
+        try {
+            if (replyBody.isEmpty()) {
+                const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+                if (announced > 0)
+                    replyBody.reserve(qMin(announced, ReserveLimit) + BodySpare);
+            }
+            const qint64 available = reply->bytesAvailable();
+            if (available <= 0)
+                return;
+            const qsizetype at = replyBody.size();
+            if (replyBody.capacity() < at + available + BodySpare)
+                replyBody.reserve(qMax<qsizetype>(at + available + BodySpare, replyBody.capacity() * 2));
+            replyBody.resize(at + available);
+            replyBody.resize(at + qMax<qint64>(0, reply->read(replyBody.data() + at, available)));
+        } catch (const std::bad_alloc&) {
+            tooLarge = true;
+            replyBody = QByteArray();
+            reply->abort();
         }
-        const qint64 available = reply->bytesAvailable();
-        if (available <= 0)
-            return;
-        const qsizetype at = replyBody.size();
-        if (replyBody.capacity() < at + available + 64)
-            replyBody.reserve(qMax<qsizetype>(at + available + 64, replyBody.capacity() * 2));
-        replyBody.resize(at + available);
-        replyBody.resize(at + qMax<qint64>(0, reply->read(replyBody.data() + at, available)));
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
 
@@ -589,18 +630,22 @@ Exchange TDm::Impl::send(Verb verb, const QString& methodName, const QByteArray*
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     drain();
-    if (timedOut) {
-        exchange.failed = true;
-        exchange.failureText = QStringLiteral("Timed out");
-    } else if (status >= 500) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        exchange.failed = true;
-        exchange.failureText = QStringLiteral("HTTP/1.1 %1 %2").arg(status).arg(reason);
-        exchange.statusText = reason;
-        exchange.failedBody = replyBody;
+    exchange.status = status;
+    if (tooLarge) {
+        exchange.transport = Transport::TooLarge;
+    } else if (timedOut) {
+        exchange.transport = Transport::TimedOut;
     } else if (status == 0) {
-        exchange.failed = true;
-        exchange.failureText = reply->errorString();
+        exchange.transport =
+            reply->error() == QNetworkReply::RemoteHostClosedError ? Transport::HungUp : Transport::Unreachable;
+    } else if (status >= StatusFirstServerError) {
+        exchange.failedBody = replyBody;
+    } else if (isConnectionError(reply->error()) ||
+               reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > replyBody.size()) {
+        // A body cut short (fewer bytes than announced before the peer closed) is no answer:
+        // its first part may even parse as an envelope. Qt reports such a close as an error
+        // only when it sees it before the last bytes, hence the count.
+        exchange.transport = Transport::HungUp;
     } else {
         // Below 500 (4xx included) the reply is an answer to be read, whatever Qt calls it.
         exchange.body = replyBody;
@@ -652,27 +697,40 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
         exchange = send(verb, methodName, verb == Verb::Post ? &payload : nullptr);
     }
 
-    if (exchange.failureText == StatusLine503 || exchange.statusText == ReasonServiceUnavailable) {
+    // Reason phrases vary between servers and proxies ("Service Temporarily Unavailable", or
+    // none at all), so the status code alone decides.
+    if (exchange.status == StatusServiceUnavailable) {
         aMessage = NoNetworkText;
         return std::nullopt;
     }
+    switch (exchange.transport) {
+    case Transport::Answered: break;
+    case Transport::Unreachable: aMessage = ServerUnreachableText.arg(base); return std::nullopt;
+    case Transport::TimedOut: aMessage = ServerNoAnswerText.arg(base); return std::nullopt;
+    case Transport::HungUp: aMessage = ServerHungUpText.arg(base); return std::nullopt;
+    case Transport::TooLarge: aMessage = ReplyTooLargeText; return std::nullopt;
+    }
+    // The server's own text goes back as the message rather than into a box of the gateway's:
+    // callers show a failed call's message, and a box here made that a second, empty one.
     if (!exchange.failedBody.isEmpty()) {
-        ShowErrorBox(QString::fromUtf8(exchange.failedBody));
+        aMessage = QString::fromUtf8(exchange.failedBody);
         return std::nullopt;
     }
-    if (exchange.statusText == ReasonInternalServerError) {
+    if (exchange.status >= StatusFirstServerError) {
         aMessage = ServerTroubleText;
         return std::nullopt;
     }
 
     if (reader) {
-        if (!exchange.body.isEmpty())
-            (*reader)(exchange.body, aResult, aMessage);
+        if (exchange.body.isEmpty() || !(*reader)(exchange.body, aResult, aMessage))
+            aMessage = ReplyUnreadableText;
         return std::nullopt;
     }
     const std::optional<QJsonValue> root = ParseReplyBody(exchange.body);
-    if (!root)
+    if (!root) {
+        aMessage = ReplyUnreadableText;
         return std::nullopt;
+    }
     const QJsonValue settings = fieldOf(*root, QStringLiteral("settings"));
     aResult = ReadJsonField::AsString(settings, QStringLiteral("success")) == QLatin1String("1");
     aMessage = ReadJsonField::AsString(settings, QStringLiteral("message"));

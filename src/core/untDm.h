@@ -137,8 +137,9 @@ public:
 
     // Hands a reply body that passed the transport checks to `reader`, which reads the envelope
     // itself (sets aResult and aMessage) instead of the gateway building a JSON tree: the list
-    // engine streams large replies straight into its tables this way.
-    using ReplyBodyReader = std::function<void(const QByteArray& body, bool& aResult, QString& aMessage)>;
+    // engine streams large replies straight into its tables this way. The reader returns false
+    // when the body is no JSON at all, and the gateway then says so in aMessage.
+    using ReplyBodyReader = std::function<bool(const QByteArray& body, bool& aResult, QString& aMessage)>;
     void CallPostMethodReading(const QString& aMethodName, bool& aResult, QString& aMessage, const JsonBody& aBody,
                                const ReplyBodyReader& reader);
     void CallGetMethodReading(const QString& aMethodName, bool& aResult, QString& aMessage,

@@ -39,9 +39,13 @@ QString CleanErrorCode(const QString& code)
 {
     QString clean;
     clean.reserve(code.size());
-    for (const QChar c : code)
-        if (kHexDigits.contains(c))
-            clean.append(c);
+    // Meters and the server write the letters in either case; a dropped lower-case digit would
+    // shift every bit above it and hide alarms such as the tamper bit of "00a0".
+    for (const QChar c : code) {
+        const QChar digit = c.unicode() >= 'a' && c.unicode() <= 'f' ? QChar(c.unicode() - 'a' + 'A') : c;
+        if (kHexDigits.contains(digit))
+            clean.append(digit);
+    }
     return clean;
 }
 

@@ -14,8 +14,8 @@ extern const QStringList ErrorTexts;
 // text with the bit number in its mnemonic (RESERVE_ERR_17 for bit 17).
 QString ErrorTextForBit(int bit);
 
-// The code as it is decoded: only the characters among "0123456789ABCDEF", in order (lower-case
-// letters and anything else are dropped).
+// The code as it is decoded: its hexadecimal digits in order, letters in upper case ("00a0" gives
+// "00A0"); anything else is dropped.
 QString CleanErrorCode(const QString& code);
 
 // One text per set bit, from the least significant set bit upwards. Never fails: characters it

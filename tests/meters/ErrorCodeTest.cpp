@@ -37,7 +37,7 @@ TEST(DecodeErrorCode, TableOfCodes)
         {QStringLiteral("0100"), {kReserve9}},
         {QStringLiteral("8000"), {kReserve}},
         {QStringLiteral("0200"), {kReserve}},
-        {QStringLiteral("00a0"), {}},   // lower case is not read: the rest is "000"
+        {QStringLiteral("00a0"), {kValve, kTamper}},   // lower-case letters read as upper case
         {QStringLiteral("0"), {}},
         {QString(), {}},
         {QStringLiteral("1 2"), {kLowBatt, kRestart}},
@@ -69,9 +69,9 @@ TEST(DecodeErrorCode, BitsAboveSixteenNameTheirBit)
     EXPECT_NE(ErrorTextForBit(17), ErrorTextForBit(18));
 }
 
-TEST(DecodeErrorCode, CleaningKeepsOnlyUpperCaseHexDigits)
+TEST(DecodeErrorCode, CleaningKeepsOnlyHexDigitsInUpperCase)
 {
-    EXPECT_EQ(CleanErrorCode(QStringLiteral("00a0")), QStringLiteral("000"));
+    EXPECT_EQ(CleanErrorCode(QStringLiteral("00a0")), QStringLiteral("00A0"));
     EXPECT_EQ(CleanErrorCode(QStringLiteral(" 1-2\tF\n")), QStringLiteral("12F"));
 }
 
@@ -97,15 +97,15 @@ TEST(TfrmErrorInfo, ShowsTheSerialTheCodeAsSentAndOneLinePerSetBit)
     EXPECT_FALSE(dlg.isVisible());
 }
 
-TEST(TfrmErrorInfo, LowerCaseCodeStaysVisibleWhileItsListIsEmpty)
+TEST(TfrmErrorInfo, LowerCaseCodeStaysAsSentAndListsItsBits)
 {
     TfrmErrorInfo dlg;
     dlg.fDeviceSeial = QStringLiteral("123456789012345");
     dlg.fErrorCode = QStringLiteral("00a0");
     dlg.show();
     EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("lblError"))->text(), QStringLiteral("00a0"));
-    EXPECT_TRUE(dlg.findChild<QPlainTextEdit*>(QStringLiteral("mmoError"))->toPlainText().isEmpty());
-    EXPECT_EQ(dlg.fErrorCode, QStringLiteral("000"));
+    EXPECT_EQ(dlg.findChild<QPlainTextEdit*>(QStringLiteral("mmoError"))->toPlainText(), kValve + "\n" + kTamper);
+    EXPECT_EQ(dlg.fErrorCode, QStringLiteral("00A0"));
 }
 
 }  // namespace

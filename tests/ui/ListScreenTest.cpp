@@ -34,20 +34,31 @@ TEST_F(ListScreenTest, FailedOrEmptyReplyShowsTheMessageAndEmptiesGridAndCount)
         ScriptedReply reply;
         QString message;
     };
+    ScriptedReply dropped;
+    dropped.dropConnection = true;
     const QList<Case> cases = {
         {reply(200, "OK", ScriptedHttpServer::envelope("0", "refused", rowsJson({{"X", 1}}))), "refused"},
         {reply(200, "OK", ScriptedHttpServer::envelope("1", "nothing found", "[]")), "nothing found"},
         {reply(500, "Internal Server Error", ""), QStringLiteral("سرور موقتا با اشکال مواجه است ")},
-        {reply(502, "Bad Gateway", ""), ""},
+        {reply(502, "Bad Gateway", ""), QStringLiteral("سرور موقتا با اشکال مواجه است ")},
+        // A server's own text of a 5xx is the one box, not a box followed by an empty one.
+        {reply(500, "Internal Server Error", "database is locked"), "database is locked"},
+        {reply(503, "Service Temporarily Unavailable", "<html>maintenance</html>"),
+         QStringLiteral("ارتباط با شبکه قطع است\r\nلطفا تنظیمات اینترنت را بررسی نمایید")},
+        {reply(200, "OK", "<html>proxy login</html>"), QStringLiteral("پاسخ سرور قابل خواندن نیست")},
+        {dropped, QStringLiteral("سرور در نشانی %1 بدون پاسخ کامل ارتباط را قطع کرد").arg(m_server.baseUrl())},
     };
     make(ListMode::QueryBacked);
     bool loadingWhenShown = false;
     m_boxes.onBox = [&](const MessageBoxRequest&) { loadingWhenShown = m_grd->isLoading(); };
     for (const Case& c : cases) {
+        m_server.clear();
         load({{"A", 1}, {"B", 2}});
         ASSERT_EQ(m_lblCount->text(), QStringLiteral("2"));
         m_boxes.boxes.clear();
-        m_server.enqueue(c.reply);
+        // A dropped connection is tried again by Qt once; both attempts meet it.
+        for (int attempt = 0; attempt < (c.reply.dropConnection ? 2 : 1); ++attempt)
+            m_server.enqueue(c.reply);
         m_screen->btnRefreshClick();
         ASSERT_EQ(m_boxes.boxes.size(), 1);
         EXPECT_EQ(m_boxes.boxes.first().caption, QStringLiteral("خطا"));

@@ -10,7 +10,11 @@
 namespace {
 const QString NoNetwork = QStringLiteral("ارتباط با شبکه قطع است") + QStringLiteral("\r\n") + QStringLiteral("لطفا تنظیمات اینترنت را بررسی نمایید");
 const QString ServerTrouble = QStringLiteral("سرور موقتا با اشکال مواجه است ");
-const QString ErrorCaption = QStringLiteral("خطا");
+const QString Unreadable = QStringLiteral("پاسخ سرور قابل خواندن نیست");
+// %1: the base address the call went to.
+const QString Unreachable = QStringLiteral("ارتباط با سرور در نشانی %1 برقرار نشد\r\nلطفا روشن بودن سرور و درستی نشانی آن را بررسی نمایید");
+const QString NoAnswer = QStringLiteral("سرور در نشانی %1 در زمان مقرر پاسخ نداد");
+const QString HungUp = QStringLiteral("سرور در نشانی %1 بدون پاسخ کامل ارتباط را قطع کرد");
 const QString Untouched = QStringLiteral("<untouched>");
 const QByteArray Rows = R"([{"SerialNumber":"123456789012345"},{"SerialNumber":"000000000000001"}])";
 
@@ -64,8 +68,7 @@ struct OutcomeCase {
     ScriptedReply served;
     Op op;
     bool result;
-    QString message;        // Untouched: the caller's text must come back as it was
-    QString box;            // text of the one error box expected, or empty for none
+    QString message;
     QByteArray data;        // compact JSON of the rows returned, or empty for none
 };
 
@@ -73,42 +76,45 @@ TEST_F(GatewayTest, OutcomeOfEachKindOfReply)
 {
     const QByteArray fullEnvelope = envelope("1", "ok");
     const QList<OutcomeCase> cases = {
-        // The 503 test comes first, even over a complete successful envelope.
-        {"503 with envelope, POST", reply(503, "Service Unavailable", fullEnvelope), Op::Post, false, NoNetwork, {}, {}},
-        {"503 with envelope, GET", reply(503, "Service Unavailable", fullEnvelope), Op::Get, false, NoNetwork, {}, {}},
-        {"503 empty", reply(503, "Service Unavailable", {}), Op::PostNoRows, false, NoNetwork, {}, {}},
-        // Only the status line or the reason phrase identifies the no-network case.
-        {"503 other reason, body shown", reply(503, "Busy", "try later"), Op::Post, false, Untouched, "try later", {}},
-        {"503 other reason, empty", reply(503, "Busy", {}), Op::Post, false, Untouched, {}, {}},
-        // A 5xx body is shown raw, never read as an envelope.
-        {"500 with envelope body", reply(500, "Internal Server Error", fullEnvelope), Op::Get, false, Untouched,
+        // The 503 test comes first, even over a complete successful envelope, and the status code
+        // alone decides it, whatever the reason phrase.
+        {"503 with envelope, POST", reply(503, "Service Unavailable", fullEnvelope), Op::Post, false, NoNetwork, {}},
+        {"503 with envelope, GET", reply(503, "Service Unavailable", fullEnvelope), Op::Get, false, NoNetwork, {}},
+        {"503 empty", reply(503, "Service Unavailable", {}), Op::PostNoRows, false, NoNetwork, {}},
+        {"503 nginx reason with body", reply(503, "Service Temporarily Unavailable", "try later"), Op::Post, false,
+         NoNetwork, {}},
+        {"503 other reason, empty", reply(503, "Busy", {}), Op::Get, false, NoNetwork, {}},
+        {"503 without reason", reply(503, "", {}), Op::PostNoRows, false, NoNetwork, {}},
+        // A 5xx body comes back raw as the message, never read as an envelope.
+        {"500 with envelope body", reply(500, "Internal Server Error", fullEnvelope), Op::Get, false,
          QString::fromUtf8(fullEnvelope), {}},
-        {"599 with text body", reply(599, "Whatever", "boom"), Op::PostNoRows, false, Untouched, "boom", {}},
+        {"599 with text body", reply(599, "Whatever", "boom"), Op::PostNoRows, false, "boom", {}},
+        {"502 with Persian body", reply(502, "Bad Gateway", "سرور در دسترس نیست"), Op::Post, false,
+         "سرور در دسترس نیست", {}},
         {"500 empty, Internal Server Error", reply(500, "Internal Server Error", {}), Op::Post, false, ServerTrouble,
-         {}, {}},
-        {"500 empty, other reason", reply(500, "Oops", {}), Op::Post, false, Untouched, {}, {}},
-        {"502 empty", reply(502, "Bad Gateway", {}), Op::Get, false, Untouched, {}, {}},
+         {}},
+        {"500 empty, other reason", reply(500, "Oops", {}), Op::Post, false, ServerTrouble, {}},
+        {"502 empty", reply(502, "Bad Gateway", {}), Op::Get, false, ServerTrouble, {}},
         // Below 500 the body is an envelope like any other.
         {"400 envelope failure", reply(400, "Bad Request", envelope("0", "bad serial", "[]")), Op::Post, false,
-         "bad serial", {}, {}},
-        {"404 envelope success", reply(404, "Not Found", envelope("1", "found")), Op::Post, true, "found", {}, Rows},
+         "bad serial", {}},
+        {"404 envelope success", reply(404, "Not Found", envelope("1", "found")), Op::Post, true, "found", Rows},
         {"200 text with Service Unavailable reason", reply(200, "Service Unavailable", envelope("1", "fine")),
-         Op::PostNoRows, true, "fine", {}, {}},
-        {"GET failure keeps rows", reply(200, "OK", envelope("0", "partial")), Op::Get, false, "partial", {}, Rows},
-        {"POST failure drops rows", reply(200, "OK", envelope("0", "no")), Op::Post, false, "no", {}, {}},
-        {"POST success", reply(200, "OK", envelope("1", "ok")), Op::Post, true, "ok", {}, Rows},
-        {"GET success", reply(200, "OK", envelope("1", "ok")), Op::Get, true, "ok", {}, Rows},
-        {"no rows success", reply(200, "OK", envelope("1", "done")), Op::PostNoRows, true, "done", {}, {}},
-        {"success 01", reply(200, "OK", envelope("01", "m")), Op::Post, false, "m", {}, {}},
-        {"success true", reply(200, "OK", envelope("true", "m")), Op::Post, false, "m", {}, {}},
-        {"success blank 1", reply(200, "OK", envelope(" 1", "m")), Op::Post, false, "m", {}, {}},
+         Op::PostNoRows, true, "fine", {}},
+        {"GET failure keeps rows", reply(200, "OK", envelope("0", "partial")), Op::Get, false, "partial", Rows},
+        {"POST failure drops rows", reply(200, "OK", envelope("0", "no")), Op::Post, false, "no", {}},
+        {"POST success", reply(200, "OK", envelope("1", "ok")), Op::Post, true, "ok", Rows},
+        {"GET success", reply(200, "OK", envelope("1", "ok")), Op::Get, true, "ok", Rows},
+        {"no rows success", reply(200, "OK", envelope("1", "done")), Op::PostNoRows, true, "done", {}},
+        {"success 01", reply(200, "OK", envelope("01", "m")), Op::Post, false, "m", {}},
+        {"success true", reply(200, "OK", envelope("true", "m")), Op::Post, false, "m", {}},
+        {"success blank 1", reply(200, "OK", envelope(" 1", "m")), Op::Post, false, "m", {}},
         {"success as number 1", reply(200, "OK", R"({"settings":{"success":1,"message":"n"},"data":[]})"), Op::Post,
-         true, "n", {}, "[]"},
-        {"Persian message", reply(200, "OK", envelope("0", "وضعیت کنتور")), Op::PostNoRows, false, "وضعیت کنتور", {},
-         {}},
-        {"body not JSON", reply(200, "OK", "<html>down</html>"), Op::Get, false, Untouched, {}, {}},
-        {"body truncated JSON", reply(200, "OK", R"({"settings":{"success":"1")"), Op::Post, false, Untouched, {}, {}},
-        {"body empty", reply(200, "OK", {}), Op::Post, false, Untouched, {}, {}},
+         true, "n", "[]"},
+        {"Persian message", reply(200, "OK", envelope("0", "وضعیت کنتور")), Op::PostNoRows, false, "وضعیت کنتور", {}},
+        {"body not JSON", reply(200, "OK", "<html>down</html>"), Op::Get, false, Unreadable, {}},
+        {"body truncated JSON", reply(200, "OK", R"({"settings":{"success":"1")"), Op::Post, false, Unreadable, {}},
+        {"body empty", reply(200, "OK", {}), Op::Post, false, Unreadable, {}},
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,18 +122,12 @@ TEST_F(GatewayTest, OutcomeOfEachKindOfReply)
         boxes.clear();
         server.enqueue(c.served);
         bool result = !c.result;
-        QString message = Untouched;
+        QString message;
         const std::optional<QJsonArray> rows = call(c.op, result, message);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(message, c.message);
-        if (c.box.isEmpty()) {
-            EXPECT_TRUE(boxes.isEmpty());
-        } else {
-            ASSERT_EQ(boxes.size(), 1);
-            EXPECT_EQ(boxes.at(0).text, c.box);
-            EXPECT_EQ(boxes.at(0).caption, ErrorCaption);
-            EXPECT_EQ(boxes.at(0).icon, int(miError));
-        }
+        // The gateway shows nothing itself: the caller's one error box carries the message.
+        EXPECT_TRUE(boxes.isEmpty());
         if (c.data.isEmpty())
             EXPECT_FALSE(rows.has_value());
         else
@@ -189,26 +189,32 @@ TEST_F(GatewayTest, MissingOrMistypedEnvelopeKeysRaise)
     }
 }
 
-TEST_F(GatewayTest, TransportFailuresLeaveTheMessageAlone)
+TEST_F(GatewayTest, TransportFailuresSayWhatFailedAndWhere)
 {
     struct Case {
         const char* name;
         ScriptedReply served;
+        QString message;
     };
     ScriptedReply slow = reply(200, "OK", envelope("1", "late"));
     slow.delayMs = 3000;
     ScriptedReply dropped;
     dropped.dropConnection = true;
     dm.setTimeoutMs(300);
-    for (const Case& c : {Case{"slower than the time-out", slow}, Case{"connection dropped unanswered", dropped}}) {
+    const QString address = server.baseUrl();
+    for (const Case& c : {Case{"slower than the time-out", slow, NoAnswer.arg(address)},
+                          Case{"connection dropped unanswered", dropped, HungUp.arg(address)}}) {
         SCOPED_TRACE(c.name);
         server.clear();
-        server.enqueue(c.served);
+        // Qt sends a request again when its connection closes before any reply; every attempt
+        // meets the same fault.
+        for (int attempt = 0; attempt < 4; ++attempt)
+            server.enqueue(c.served);
         bool result = true;
-        QString message = Untouched;
+        QString message;
         EXPECT_FALSE(call(Op::Post, result, message).has_value());
         EXPECT_FALSE(result);
-        EXPECT_EQ(message, Untouched);
+        EXPECT_EQ(message, c.message);
         EXPECT_TRUE(boxes.isEmpty());
     }
     // After a time-out the gateway is usable again.
@@ -228,13 +234,14 @@ TEST_F(GatewayTest, NoServerListening)
         ScriptedHttpServer gone;
         closedPort = gone.port();
     }
-    dm.setBaseAddress(QStringLiteral("http://127.0.0.1:%1/ws/").arg(closedPort));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/ws/").arg(closedPort);
+    dm.setBaseAddress(address);
     for (Op op : {Op::Get, Op::Post, Op::PostNoRows}) {
         bool result = true;
-        QString message = Untouched;
+        QString message;
         EXPECT_FALSE(call(op, result, message).has_value());
         EXPECT_FALSE(result);
-        EXPECT_EQ(message, Untouched);
+        EXPECT_EQ(message, Unreachable.arg(address));
     }
     EXPECT_TRUE(boxes.isEmpty());
 }

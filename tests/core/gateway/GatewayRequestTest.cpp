@@ -90,6 +90,27 @@ TEST_F(GatewayRequestTest, GetSendsNoBodyAndNothingLeaksFromTheCallBefore)
     EXPECT_EQ(request.headers.value("accept-charset"), "utf-8, *;q=0.8");
 }
 
+TEST_F(GatewayRequestTest, NoCookieIsKeptFromOneCallToTheNext)
+{
+    ScriptedReply login;
+    login.body = ScriptedHttpServer::envelope("1", "ok", "[]");
+    login.extraHeaders = {{"Set-Cookie", "session=abc; Path=/"},
+                          {"Set-Cookie", "remember=1; Path=/ws/; Max-Age=86400"}};
+    server.enqueue(login);
+    server.enqueueEnvelope("1", "ok");
+    server.enqueueEnvelope("1", "ok");
+    bool result = false;
+    QString message;
+    dm.CallPostMethod(Method::user_login, result, message, JsonBody().add("user_name", "a").add("password", "b"));
+    dm.CallGetMethod(Method::get_all_users, result, message);
+    dm.CallPostMethodWithOutResult(Method::user_login, result, message, JsonBody().add("user_name", "c"));
+
+    ASSERT_EQ(server.requests().size(), 3);
+    for (const RecordedRequest& request : server.requests())
+        EXPECT_FALSE(request.headers.contains("cookie")) << request.path.toStdString() << ": "
+                                                         << request.headers.value("cookie").toStdString();
+}
+
 TEST_F(GatewayRequestTest, RedirectsAreFollowed)
 {
     ScriptedReply moved;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString ErrorCaption = QStringLiteral("خطا");
 
 struct CallOutput {
     int status;
@@ -66,10 +65,9 @@ TEST(NemoraCall, PrintsTheOutcomeOfOneCall)
         {"line breaks of the message", {"--base", base, "delete_user", R"({"user_id":"1"})"},
          reply(200, "OK", ScriptedHttpServer::envelope("0", "one\r\ntwo", "[]")), 1,
          "result: false\nmessage: one\\r\\ntwo\ndata: none\n", "POST", "/ws/delete_user", R"({"user_id":"1"})"},
-        {"error box before the result", {"--base", base, "edit_user", "{}"},
+        {"server text of a 5xx as the message", {"--base", base, "edit_user", "{}"},
          reply(500, "Internal Server Error", "line 1\nline 2"), 1,
-         "box: " + ErrorCaption + ": line 1\\nline 2\nresult: false\nmessage: \ndata: none\n", "POST", "/ws/edit_user",
-         "{}"},
+         "result: false\nmessage: line 1\\nline 2\ndata: none\n", "POST", "/ws/edit_user", "{}"},
         {"reader error", {"--base", base, "user_login", "{}"},
          reply(200, "OK", R"({"settings":{"success":"1","message":"ok"}})"), 2, "error: field \"data\" not found\n",
          "POST", "/ws/user_login", "{}"},
@@ -112,9 +110,12 @@ TEST(NemoraCall, NoServerListening)
         ScriptedHttpServer gone;
         closedPort = gone.port();
     }
-    const CallOutput r = run({"--base", QStringLiteral("http://127.0.0.1:%1/ws/").arg(closedPort), "user_login"});
+    const QString address = QStringLiteral("http://127.0.0.1:%1/ws/").arg(closedPort);
+    const CallOutput r = run({"--base", address, "user_login"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "result: false\nmessage: \ndata: none\n");
+    EXPECT_EQ(r.out, QStringLiteral("result: false\nmessage: ارتباط با سرور در نشانی %1 برقرار نشد\\r\\nلطفا روشن بودن "
+                                    "سرور و درستی نشانی آن را بررسی نمایید\ndata: none\n")
+                         .arg(address));
 }
 
 TEST(NemoraCall, BadUsage)

@@ -7,13 +7,18 @@
 #include "untDm.h"
 #include "ScriptedHttpServer.h"
 
+#include <QJsonDocument>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <ctime>
+#include <random>
 
 namespace {
+// What the gateway tells the caller when a reply body is no JSON at all.
+const QString Unreadable = QStringLiteral("پاسخ سرور قابل خواندن نیست");
+
 QList<FieldDef> fields()
 {
     return {{"T", FieldType::Text},    {"I", FieldType::Integer},  {"S", FieldType::SmallInt},
@@ -92,7 +97,7 @@ protected:
             const std::optional<QJsonArray> data = get ? Dm->CallGetMethod(QStringLiteral("m"), o.result, o.message)
                                                        : Dm->CallPostMethod(QStringLiteral("m"), o.result, o.message,
                                                                             JsonBody());
-            o.json = data.has_value() || o.message != QLatin1String("untouched");
+            o.json = o.message != Unreadable;
             if (data && o.result)
                 table.loadRows(*data, reader());
         } catch (const JsonFieldError& e) {
@@ -108,6 +113,41 @@ protected:
         ListTable table(fields());
         try {
             o.json = ReadReplyIntoTable(body, get, o.result, o.message, table, reader()) >= 0;
+            if (!o.json)
+                o.message = Unreadable;   // what the gateway adds when its reader finds no JSON
+        } catch (const JsonFieldError& e) {
+            o.error = QString::fromStdString(e.what());
+        }
+        o.table = dump(table);
+        return o;
+    }
+
+    // The gateway's reading without the HTTP round trip, for the many bodies of the fuzz test:
+    // its JSON tree, its envelope reading and the table's loading of the returned rows.
+    Outcome viaTree(const QByteArray& body, bool get = false)
+    {
+        Outcome o;
+        ListTable table(fields());
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+        if (body.isEmpty() || error.error != QJsonParseError::NoError || !(document.isObject() || document.isArray())) {
+            o.json = false;
+            o.message = Unreadable;
+            o.table = dump(table);
+            return o;
+        }
+        const QJsonValue root = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+        try {
+            if (!root.isObject() || !root.toObject().contains(QStringLiteral("settings")))
+                ReadJsonField::AsString(root, QStringLiteral("settings"));   // names what is wrong
+            const QJsonValue settings = root.toObject().value(QStringLiteral("settings"));
+            o.result = ReadJsonField::AsString(settings, QStringLiteral("success")) == QLatin1String("1");
+            o.message = ReadJsonField::AsString(settings, QStringLiteral("message"));
+            if (get || o.result) {
+                const QJsonArray rows = ReadJsonField::AsArray(root, QStringLiteral("data"));
+                if (o.result)
+                    table.loadRows(rows, reader());
+            }
         } catch (const JsonFieldError& e) {
             o.error = QString::fromStdString(e.what());
         }
@@ -239,6 +279,15 @@ TEST_F(ReplyReading, EnvelopesAgree)
         R"({"settings":{"success":"1","message":"m"},"data":[)" + rowWith("i", "-") + "]}",
         R"({"settings":{"success":"1","message":"m"},"data":[)" + rowWith("i", "1.") + "]}",
         R"({"settings":{"success":"1","message":"m"},"data":[)" + rowWith("t", "\"\\q\"") + "]}",
+        // a member inside an array, a closing bracket of the other kind, an exponent too small
+        // for a double: all refused by Qt
+        R"({"settings":{"success":"1","message":"m"},"data":[)" + rows + R"(,"t":"x"]})",
+        R"({"data":["x","i":12}],"settings":{"success":"1","message":"m"}})",
+        R"({"settings":{"success":"1","message":"m"},"data":[)" + rows + "}}",
+        R"({"settings":{"success":"1","message":"m"},"data":[1}]})",
+        R"({"settings":{"success":"1","message":"m"},"data":[)" + rowWith("f", "-2.5e-400") + "]}",
+        R"({"settings":{"success":"1","message":"m"},"data":[)" + rowWith("f", "2.5e-320") + "]}",
+        R"({"settings":{"success":"1","message":"m","x":1e-999999},"data":[]})",
         "not json",
         "",
     };
@@ -246,6 +295,43 @@ TEST_F(ReplyReading, EnvelopesAgree)
         SCOPED_TRACE(body.toStdString());
         EXPECT_EQ(viaStream(body), viaGateway(body));
         EXPECT_EQ(viaStream(body, true), viaGateway(body, true));
+    }
+}
+
+// A value whose containers nest `levels` deep, arrays and objects alternating.
+QByteArray nested(int levels)
+{
+    QByteArray open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += (i % 2 == 0) ? "[" : "{\"k\":";
+        close.prepend((i % 2 == 0) ? "]" : "}");
+    }
+    return open + "1" + close;
+}
+
+TEST_F(ReplyReading, NestingAgreesAtTheLimitAndFarBeyondIt)
+{
+    // The value's own levels plus those around it: the root object, "data" and a row make
+    // three, so the limit is met at different inner depths in different places.
+    const QByteArray rows = GoodRow + "," + GoodRow;
+    for (int levels : {1020, 1021, 1022, 1023, 1024, 1025, 50000}) {
+        const QByteArray deep = nested(levels);
+        const QList<QByteArray> bodies = {
+            R"({"settings":{"success":"1","message":"m"},"data":[)" + rows + R"(],"extra":)" + deep + "}",
+            R"({"settings":{"success":"1","message":"m","extra":)" + deep + R"(},"data":[)" + rows + "]}",
+            R"({"settings":{"success":"1","message":"m"},"data":[)" + rows + "," + deep + "]}",
+            R"({"settings":{"success":"1","message":"m"},"data":[)" + rowWith("t", deep) + "]}",
+            R"({"settings":{"success":"1","message":"m"},"data":[{"extra":)" + deep + "}," + GoodRow + "]}",
+            R"({"settings":{"success":"1","message":"m"},"data":)" + deep + "}",
+            "[" + deep + "]",
+        };
+        // The cases straddle the limit: one level less is read, the limit itself is not.
+        EXPECT_EQ(viaGateway(bodies.first()).json, levels < 1024);
+        for (const QByteArray& body : bodies) {
+            SCOPED_TRACE(std::to_string(levels) + " levels: " + body.left(120).toStdString());
+            EXPECT_EQ(viaStream(body), viaGateway(body));
+            EXPECT_EQ(viaStream(body, true), viaGateway(body, true));
+        }
     }
 }
 
@@ -297,4 +383,178 @@ TEST_F(ReplyReading, MomentsAgreeInAZoneWithDaylightSaving)
     else
         qputenv("TZ", zone);
     tzset();
+}
+
+namespace {
+// Random reply bodies: envelopes of the shape a list reply has, with values of every JSON type
+// (some nested near or past the depth limit), many of them then damaged at random.
+class BodyMaker {
+public:
+    explicit BodyMaker(unsigned seed) : m_random(seed) {}
+
+    QByteArray next()
+    {
+        QByteArray body = envelope();
+        if (chance(60))
+            damage(body);
+        return body;
+    }
+
+private:
+    int below(int n) { return int(m_random() % unsigned(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    QByteArray pick(const QList<QByteArray>& from) { return from.at(below(int(from.size()))); }
+
+    QByteArray key()
+    {
+        return "\"" + pick({"t", "i", "s", "l", "f", "b", "d", "n", "t", "i", "x", "settings", "data", "success",
+                            "message", "\\u0074", ""}) + "\"";
+    }
+
+    QByteArray scalar()
+    {
+        switch (below(6)) {
+        case 0:
+            return pick({R"("x")", R"("")", R"("a\"b")", R"("\u0627\u06cc")", R"("2024-01-02T03:04:05")",
+                         R"("2024-02-30T00:00:00")", R"("12")", R"("true")", "\"tab\there\"", "\"\xff\"",
+                         R"("\q")", "\"\xd8\xa7\""});
+        case 1:
+            return pick({"0", "1", "-7", "40000", "-32769", "2147483648", "9223372036854775807",
+                         "9223372036854775808", "18446744073709551616", "012", "-0", "1e400"});
+        case 2: return pick({"1.5", "2.0", "1e3", "-2.5e-3", "1E+2", "0.1", "1.", ".5"});
+        case 3: return pick({"true", "false"});
+        case 4: return "null";
+        default: return QByteArray::number(qint64(m_random()) - qint64(m_random()));
+        }
+    }
+
+    QByteArray value(int budget)
+    {
+        if (budget <= 0 || chance(55))
+            return scalar();
+        if (chance(3))
+            return chain(pick({"1000", "1019", "1020", "1021", "1022", "1023", "1024", "3000"}).toInt());
+        const int n = below(4);
+        QByteArray out;
+        if (chance(50)) {
+            out = "[";
+            for (int i = 0; i < n; ++i)
+                out += (i ? "," : "") + value(budget - 1);
+            return out + "]";
+        }
+        out = "{";
+        for (int i = 0; i < n; ++i)
+            out += (i ? "," : "") + key() + ":" + value(budget - 1);
+        return out + "}";
+    }
+
+    QByteArray chain(int levels)
+    {
+        QByteArray open, close;
+        for (int i = 0; i < levels; ++i) {
+            const bool array = chance(50);
+            open += array ? "[" : "{\"k\":";
+            close.prepend(array ? "]" : "}");
+        }
+        return open + scalar() + close;
+    }
+
+    QByteArray row()
+    {
+        if (chance(10))
+            return value(2);
+        QByteArray out = "{";
+        const QList<QByteArray> keys = {"t", "i", "s", "l", "f", "b", "d", "n"};
+        bool first = true;
+        for (const QByteArray& k : keys) {
+            if (chance(8))
+                continue;
+            out += (first ? "\"" : ",\"") + k + "\":" + (chance(70) ? typical(k) : value(2));
+            first = false;
+        }
+        if (chance(20))
+            out += (first ? "" : ",") + key() + ":" + value(3);
+        return out + "}";
+    }
+
+    // A value of the type the reader of `k` expects.
+    QByteArray typical(const QByteArray& k)
+    {
+        if (k == "t" || k == "n")
+            return k == "t" ? R"("x")" : QByteArray::number(below(100));
+        if (k == "i" || k == "s" || k == "l")
+            return QByteArray::number(below(30000) - 15000);
+        if (k == "f")
+            return QByteArray::number(below(1000)) + ".5";
+        if (k == "b")
+            return chance(50) ? "true" : "false";
+        return R"("2024-0)" + QByteArray::number(1 + below(9)) + R"(-1)" + QByteArray::number(below(10)) + R"(T10:20:30")";
+    }
+
+    QByteArray envelope()
+    {
+        if (chance(5))
+            return value(4);
+        QList<QByteArray> members;
+        if (!chance(5)) {
+            QByteArray settings = "{";
+            if (!chance(5))
+                settings += "\"success\":" + (chance(80) ? pick({R"("1")", R"("1")", R"("0")"}) : scalar());
+            if (!chance(5))
+                settings += (settings.size() > 1 ? "," : "") + QByteArray("\"message\":") +
+                            (chance(85) ? R"("ok")" : scalar());
+            if (chance(10))
+                settings += (settings.size() > 1 ? "," : "") + key() + ":" + value(3);
+            members << "\"settings\":" + (chance(97) ? settings + "}" : value(2));
+        }
+        if (!chance(5)) {
+            QByteArray data = "[";
+            const int rows = below(5);
+            for (int i = 0; i < rows; ++i)
+                data += (i ? "," : "") + row();
+            members << "\"data\":" + (chance(95) ? data + "]" : value(2));
+        }
+        if (chance(15))
+            members << key() + ":" + value(3);
+        std::shuffle(members.begin(), members.end(), m_random);
+        return "{" + members.join(',') + "}";
+    }
+
+    void damage(QByteArray& body)
+    {
+        const int edits = 1 + below(3);
+        for (int e = 0; e < edits && !body.isEmpty(); ++e) {
+            const int at = below(int(body.size()));
+            switch (below(6)) {
+            case 0: body[at] = pick({"{", "}", "[", "]", ",", ":", "\"", "\\", " ", "0", "\n"}).at(0); break;
+            case 1: body.remove(at, 1 + below(8)); break;
+            case 2: body.insert(at, body.mid(below(int(body.size())), 1 + below(16))); break;
+            case 3: body.truncate(at); break;
+            case 4: body.insert(at, pick({"[", "{", "]", "}", "\"", ",", "\x01", "\xc3", "  "})); break;
+            default: body.append(pick({" ", "\n", "x", "}", "]", ",{}"})); break;
+            }
+        }
+    }
+
+    std::mt19937 m_random;
+};
+}  // namespace
+
+// Generated and damaged bodies: both readers must agree on every one, and neither may crash. A
+// handful also goes through the gateway itself, so the tree reading the others are compared
+// with is the gateway's.
+TEST_F(ReplyReading, RandomAndDamagedBodiesAgree)
+{
+    BodyMaker maker(20240611);
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray body = maker.next();
+        const bool get = i % 2 == 1;
+        SCOPED_TRACE("body " + std::to_string(i) + ": " + body.left(300).toStdString());
+        const Outcome tree = viaTree(body, get);
+        ASSERT_EQ(viaStream(body, get), tree);
+        if (i % 30 == 0) {
+            ASSERT_EQ(viaGateway(body, get), tree);
+        }
+    }
 }
