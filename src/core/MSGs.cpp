@@ -2,19 +2,10 @@
 
 #include <QList>
 
-namespace {
-MessagePresenter& presenter()
+Seam<MessagePresenterSignature>& MessagePresenterSeam()
 {
-    static MessagePresenter current;
-    return current;
-}
-}  // namespace
-
-MessagePresenter SetMessagePresenter(MessagePresenter next)
-{
-    MessagePresenter previous = std::move(presenter());
-    presenter() = std::move(next);
-    return previous;
+    static Seam<MessagePresenterSignature> seam;
+    return seam;
 }
 
 QList<MsgButton> MessageButtonsFor(int buttons)
@@ -35,7 +26,7 @@ QList<MsgButton> MessageButtonsFor(int buttons)
 
 int MessageDialog(const QString& text, int buttons, int icon, const QString& caption)
 {
-    const MessagePresenter& show = presenter();
+    const MessagePresenter show = MessagePresenterSeam().current();
     if (!show)
         return mrNone;
     return show(MessageBoxRequest{text, buttons, icon, caption});

@@ -1,6 +1,7 @@
 #include "untDm.h"
 
 #include "MSGs.h"
+#include "ScopeGuard.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -640,15 +641,11 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
         busy = true;
         if (busyHook)
             busyHook(true);
-        struct EndWait {
-            Impl* impl;
-            ~EndWait()
-            {
-                impl->busy = false;
-                if (impl->busyHook)
-                    impl->busyHook(false);
-            }
-        } endWait{this};
+        ScopeGuard endWait([this] {
+            busy = false;
+            if (busyHook)
+                busyHook(false);
+        });
         exchange = send(verb, methodName, verb == Verb::Post ? &payload : nullptr);
     }
 

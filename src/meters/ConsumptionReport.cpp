@@ -136,12 +136,6 @@ void DefaultPreview(const ConsumptionReport& report, QWidget* parent)
     dialog.exec();
 }
 
-ReportPreviewPresenter& Presenter()
-{
-    static ReportPreviewPresenter presenter;
-    return presenter;
-}
-
 }  // namespace
 
 int ConsumptionReport::RowsPerPage()
@@ -254,18 +248,17 @@ ConsumptionReport MakeConsumptionReport(const QString& serialText, const Consump
     return report;
 }
 
-ReportPreviewPresenter SetReportPreviewPresenter(ReportPreviewPresenter presenter)
+Seam<ReportPreviewSignature>& ReportPreviewSeam()
 {
-    ReportPreviewPresenter previous = std::move(Presenter());
-    Presenter() = std::move(presenter);
-    return previous;
+    static Seam<ReportPreviewSignature> seam;
+    return seam;
 }
 
 void PreviewConsumptionReport(const QString& serialText, const ConsumptionRows& rows, QWidget* parent)
 {
     const ConsumptionReport report = MakeConsumptionReport(serialText, rows);
-    if (Presenter())
-        Presenter()(report, parent);
+    if (const ReportPreviewPresenter present = ReportPreviewSeam().current())
+        present(report, parent);
     else
         DefaultPreview(report, parent);
 }

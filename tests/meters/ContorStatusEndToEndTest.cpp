@@ -105,7 +105,7 @@ TEST(ContorStatusEndToEnd, OperatorPicksAMeterAndSeesItsReportAndConsumption)
     ASSERT_TRUE(server.start(error)) << error.toStdString();
     CreateDm();
     Dm->setBaseAddress(server.baseUrl);
-    DateProc::ResetClock();
+    ScopedSeam realClock(DateProc::ClockSeam(), {});
 
     // Log in through the login dialog's request, as the program does.
     {

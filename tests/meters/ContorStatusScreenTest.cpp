@@ -298,7 +298,7 @@ TEST_F(StatusScreenTest, PickerChoiceFillsTheBoxAndRefreshes)
         if (c.byContract)
             radio("rbContractNo")->click();
         edit("edtSerial")->setText("old");
-        SetMeterPicker([&](QWidget*) { return c.picked; });
+        ScopedSeam picker(MeterPickerSeam(), [&](QWidget*) { return c.picked; });
         scriptRefresh(JsonText({ReportRowObject(1)}));
         find<QToolButton>(c.byContract ? "btnContractSelected" : "btnSerialSelected")->click();
         EXPECT_EQ(requestedPaths().size(), c.requests);

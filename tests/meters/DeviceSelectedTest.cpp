@@ -151,7 +151,7 @@ TEST_F(DeviceSelectedTest, PickMeterReturnsTheChosenSerialOrNothing)
 TEST_F(DeviceSelectedTest, SerialAndFileNumberColumnsCopyToTheClipboard)
 {
     QStringList copied;
-    ClipboardWriter previous = SetClipboardWriter([&](const QString& text) { copied << text; });
+    ScopedSeam clipboard(ClipboardSeam(), [&](const QString& text) { copied << text; });
     {
         // An empty grid copies nothing.
         m_server.enqueueEnvelope("1", QString(), "[]");
@@ -167,6 +167,5 @@ TEST_F(DeviceSelectedTest, SerialAndFileNumberColumnsCopyToTheClipboard)
     grid->setCurrentRow(1);
     for (int column : {0, 1, 2, 3, 4})
         dialog.list()->grdCellClick(1, column);
-    SetClipboardWriter(previous);
     EXPECT_EQ(copied, (QStringList{"100000000000002", "F-2"}));
 }

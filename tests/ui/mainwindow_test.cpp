@@ -184,10 +184,8 @@ TEST_F(MainWindowTest, TheBackgroundPanelReturnsAtTheNextTickAfterTheLastTabClos
 
 TEST_F(MainWindowTest, TheLongDateIsRebuiltOnlyWhenTheDayChanges)
 {
-    struct ClockGuard {
-        ~ClockGuard() { DateProc::ResetClock(); }
-    } guard;
-    DateProc::SetFixedNow(QDateTime(QDate(2024, 1, 14), QTime(23, 59, 59)));
+    QDateTime now(QDate(2024, 1, 14), QTime(23, 59, 59));
+    ScopedSeam clock(DateProc::ClockSeam(), [&now] { return now; });
     DateProc::CachedToday().clear();
     TfrmMain window;
     auto* lblDate = control<QLabel>(&window, "lblDate");
@@ -201,7 +199,7 @@ TEST_F(MainWindowTest, TheLongDateIsRebuiltOnlyWhenTheDayChanges)
     window.tmrMainTimer();
     EXPECT_EQ(lblDate->text(), "unchanged");
 
-    DateProc::SetFixedNow(QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0)));
+    now = QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0));
     window.tmrMainTimer();
     EXPECT_EQ(lblDate->text(), DateProc::SolarLongDate("1402/10/25"));
     EXPECT_EQ(lblTime->text(), "00:00:00");
