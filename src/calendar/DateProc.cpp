@@ -358,31 +358,6 @@ int SolarWeekdayIndex(int year, int month, int day)
 
 // --- texts -------------------------------------------------------------------------------
 
-const QStringList SolarMonthNames = {
-    QStringLiteral("فروردين"),
-    QStringLiteral("ارديبهشت"),
-    QStringLiteral("خرداد"),
-    QStringLiteral("تير"),
-    QStringLiteral("مرداد"),
-    QStringLiteral("شهريور"),
-    QStringLiteral("مهر"),
-    QStringLiteral("آبان"),
-    QStringLiteral("آذر"),
-    QStringLiteral("دي"),
-    QStringLiteral("بهمن"),
-    QStringLiteral("اسفند"),
-};
-
-const QStringList SolarWeekdayNames = {
-    QStringLiteral("شنبه"),
-    QStringLiteral("يكشنبه"),
-    QStringLiteral("دوشنبه"),
-    QStringLiteral("سه شنبه"),
-    QStringLiteral("چهارشنبه"),
-    QStringLiteral("پنج شنبه"),
-    QStringLiteral("جمعه"),
-};
-
 QString TodaySolar()
 {
     return NormaliseSolarDate(DateToSolarText(CurrentDateTime().date()));

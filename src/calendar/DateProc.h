@@ -57,8 +57,31 @@ int SolarWeekdayIndex(int year, int month, int day);
 
 // --- texts -------------------------------------------------------------------------------
 // Month 1..12 -> name; index 0..6 (0 Saturday) -> name. Written with Arabic yeh and kaf.
-extern const QStringList SolarMonthNames;    // 12 entries, [0] is month 1
-extern const QStringList SolarWeekdayNames;  // 7 entries, [0] is Saturday
+// 12 entries, [0] is month 1; 7 entries, [0] is Saturday.
+inline const QStringList SolarMonthNames = {
+    QStringLiteral("فروردين"),
+    QStringLiteral("ارديبهشت"),
+    QStringLiteral("خرداد"),
+    QStringLiteral("تير"),
+    QStringLiteral("مرداد"),
+    QStringLiteral("شهريور"),
+    QStringLiteral("مهر"),
+    QStringLiteral("آبان"),
+    QStringLiteral("آذر"),
+    QStringLiteral("دي"),
+    QStringLiteral("بهمن"),
+    QStringLiteral("اسفند"),
+};
+
+inline const QStringList SolarWeekdayNames = {
+    QStringLiteral("شنبه"),
+    QStringLiteral("يكشنبه"),
+    QStringLiteral("دوشنبه"),
+    QStringLiteral("سه شنبه"),
+    QStringLiteral("چهارشنبه"),
+    QStringLiteral("پنج شنبه"),
+    QStringLiteral("جمعه"),
+};
 
 QString TodaySolar();                        // yyyy/mm/dd of the clock's date
 QString FormatHourMinute(const QString& text);

@@ -1,5 +1,7 @@
 #include "MSGs.h"
 
+#include "MsgTexts.h"
+
 #include <QList>
 
 Seam<MessagePresenterSignature>& MessagePresenterSeam()
@@ -10,13 +12,13 @@ Seam<MessagePresenterSignature>& MessagePresenterSeam()
 
 QList<MsgButton> MessageButtonsFor(int buttons)
 {
-    const QString ok = QStringLiteral("&تأييد"), cancel = QStringLiteral("&انصراف");
-    const QString yes = QStringLiteral("&بلي"), no = QStringLiteral("&خير");
-    const QString retry = QStringLiteral("&سعي مجدد");
+    const QString &ok = MsgText::Ok, &cancel = MsgText::Cancel;
+    const QString &yes = MsgText::Yes, &no = MsgText::No;
+    const QString& retry = MsgText::Retry;
     switch (buttons) {
     case mbOkCancel: return {{ok, mrOk}, {cancel, mrCancel}};
     case mbAbortRetryIgnore:
-        return {{QStringLiteral("&صرف نظر"), mrAbort}, {retry, mrRetry}, {QStringLiteral("&جهش"), mrIgnore}};
+        return {{MsgText::Abort, mrAbort}, {retry, mrRetry}, {MsgText::Ignore, mrIgnore}};
     case mbYesNoCancel: return {{yes, mrYes}, {no, mrNo}, {cancel, mrCancel}};
     case mbYesNo: return {{yes, mrYes}, {no, mrNo}};
     case mbRetryCancel: return {{retry, mrRetry}, {cancel, mrCancel}};
@@ -34,15 +36,15 @@ int MessageDialog(const QString& text, int buttons, int icon, const QString& cap
 
 void ShowErrorBox(const QString& text)
 {
-    MessageDialog(text, mbOk, miError, QStringLiteral("خطا"));
+    MessageDialog(text, mbOk, miError, MsgText::ErrorCaption);
 }
 
 bool ShowConfirmBox(const QString& text)
 {
-    return MessageDialog(text, mbYesNo, miQuestion, QStringLiteral("تصديق")) == mrYes;
+    return MessageDialog(text, mbYesNo, miQuestion, MsgText::ConfirmCaption) == mrYes;
 }
 
 int ShowInfoBox(const QString& text)
 {
-    return MessageDialog(text, mbOk, miInformation, QStringLiteral("اطلاع"));
+    return MessageDialog(text, mbOk, miInformation, MsgText::InfoCaption);
 }

@@ -1,7 +1,7 @@
 #include "ContorStatusLogic.h"
 
 #include "DateProc.h"
-#include "ContorStatusTexts.h"
+#include "MetersTexts.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "untGlobals.h"
 #include "ListWindow.h"
 #include "NemoraStyle.h"
-#include "ContorStatusTexts.h"
+#include "MetersTexts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include "Seams.h"
 #include "SolarDateEdit.h"
 #include "ConsumptionReport.h"
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "Gauge.h"
 #include "untChartCircle.h"
 #include "untChartLine.h"
@@ -20,7 +20,7 @@
 
 using ContorStatus::DateFilter;
 using ContorStatus::Period;
-namespace T = ContorStatusText;
+namespace T = StatusShown;
 
 namespace {
 

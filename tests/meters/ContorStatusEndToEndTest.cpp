@@ -8,7 +8,7 @@
 #include "MetersScreens.h"
 #include "ScreenRegistry.h"
 #include "untLogin.h"
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "Gauge.h"
 #include "untContorStatus.h"
 #include "untDeviceSelected.h"
@@ -27,7 +27,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace T = ContorStatusText;
+namespace T = StatusShown;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // latest-report boxes, the rule for a different meter, and the refresh timer.
 #include "StatusScreenFixture.h"
 
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "SolarDateEdit.h"
 #include "Gauge.h"
 #include "untErrorInfo.h"
@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace T = ContorStatusText;
+namespace T = StatusShown;
 
 namespace {
 const QStringList kReportBoxes = {"edtReceiveDate", "edtReceveTime", "edtWorkHours",  "edtErrorCode",

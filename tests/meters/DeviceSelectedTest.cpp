@@ -4,7 +4,7 @@
 #include "untGlobals.h"
 #include "ListGrid.h"
 #include "Seams.h"
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "untDeviceSelected.h"
 #include "ListScreen.h"
 #include "QtPrinters.h"
@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace T = DeviceSelectedText;
+namespace T = PickerShown;
 
 namespace {
 

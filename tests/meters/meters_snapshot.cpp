@@ -9,7 +9,7 @@
 #include "SolarDateEdit.h"
 #include "untLogin.h"
 #include "untMain.h"
-#include "ContorStatusTexts.h"
+#include "MetersTexts.h"
 #include "untContorStatus.h"
 #include "untDeviceSelected.h"
 #include "untErrorInfo.h"
