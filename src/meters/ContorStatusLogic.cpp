@@ -131,18 +131,6 @@ double GaugeMaximum(Period period)
     return 500000;
 }
 
-ConsumptionRow ReadConsumptionRow(const QJsonValue& row)
-{
-    using namespace ReadJsonField;
-    ConsumptionRow r;
-    r.FromDate = AsString(row, QStringLiteral("FromShamsiDate"));
-    r.ToDate = AsString(row, QStringLiteral("ToShamsiDate"));
-    r.MinWentVolume = AsInteger(row, QStringLiteral("MinWentVolume"));
-    r.MaxWentVolume = AsInteger(row, QStringLiteral("MaxWentVolume"));
-    r.DataReceiveCount = QString::number(AsInteger(row, QStringLiteral("DataReceiveCount")));
-    return r;
-}
-
 bool IsCurrentPeriod(Period period, const QString& toDate, const QString& todaySolar)
 {
     switch (period) {

@@ -206,10 +206,14 @@ bool TfrmLogin::LoginRequest()
 {
     bool aResult = false;
     QString aMessage;
-    TDm& dm = Dm ? *Dm : CreateDm();
     const JsonBody body = JsonBody().add(QStringLiteral("user_name"), m_edtUserName->text())
                               .add(QStringLiteral("password"), m_edtPass->text());
-    const std::optional<QJsonArray> rows = dm.CallPostMethod(Method::user_login, aResult, aMessage, body);
+    // Start-up creates the gateway; without it the login fails like a call that was refused.
+    std::optional<QJsonArray> rows;
+    if (Dm)
+        rows = Dm->CallPostMethod(Method::user_login, aResult, aMessage, body);
+    else
+        aMessage = GatewayText::NoGateway;
     if (aResult && rows && !rows->isEmpty()) {
         // Read into a copy so that a malformed row leaves the previous user whole; walking from
         // the last row to the first leaves the first row's values.

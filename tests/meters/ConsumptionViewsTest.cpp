@@ -318,9 +318,8 @@ TEST_F(ConsumptionViewsTest, ChartsOpenWithoutBlockingAndOnlyForRows)
     EXPECT_EQ(pies[0]->chartData().pieSlots.size(), 2);
     EXPECT_TRUE(screen->isEnabled());   // the status screen stays usable
     lines[0]->close();
-    QTest::qWait(10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(screen->findChildren<TfrmChartLine*>().size(), 1);   // destroyed when closed
+    // destroyed when closed
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->findChildren<TfrmChartLine*>().size() == 1; }, 2000));
 }
 
 TEST_F(ConsumptionViewsTest, TitleMarkersSortTheShownTableByEveryMarkedColumn)

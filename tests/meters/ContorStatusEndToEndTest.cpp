@@ -132,10 +132,7 @@ TEST(ContorStatusEndToEnd, OperatorPicksAMeterAndSeesItsReportAndConsumption)
     QString picked;
     ModalAnswerer<TfrmDeviceSelected> answer([&](TfrmDeviceSelected* dialog) {
         auto* timer = dialog->findChild<QTimer*>("tmrLoad");
-        QElapsedTimer clock;
-        clock.start();
-        while (timer->isActive() && clock.elapsed() < 10000)
-            QTest::qWait(20);
+        QTest::qWaitFor([&] { return !timer->isActive(); }, 10000);
         auto* grid = dialog->findChild<ListGrid*>("grd");
         if (grid->rowCount() > 0) {
             grid->setCurrentRow(0);

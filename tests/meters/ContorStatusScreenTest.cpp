@@ -239,8 +239,7 @@ TEST_F(StatusScreenTest, FirstRefreshAfterAboutOneSecondThenOnlyWhileChecked)
     screen = std::make_unique<TfrmContorStatus>();
     EXPECT_TRUE(timer()->isActive());
     EXPECT_EQ(timer()->interval(), 1000);
-    while (label("lblUpdated")->text() == T::UpdatedCaption && clock.elapsed() < 5000)
-        QTest::qWait(20);
+    QTest::qWaitFor([&] { return label("lblUpdated")->text() != T::UpdatedCaption; }, 5000);
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_NE(label("lblUpdated")->text(), T::UpdatedCaption);
     EXPECT_FALSE(timer()->isActive());   // the box is not ticked

@@ -11,6 +11,7 @@
 #include "ScriptedHttpServer.h"
 #include "UiTestSupport.h"
 
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,11 +54,8 @@ protected:
     // Waits for the dialog's first load.
     static void waitForLoad(TfrmDeviceSelected& dialog)
     {
-        QElapsedTimer clock;
-        clock.start();
         auto* timer = dialog.findChild<QTimer*>("tmrLoad");
-        while (timer->isActive() && clock.elapsed() < 5000)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return !timer->isActive() && !Dm->isBusy(); }, 5000);
     }
 
     ScriptedHttpServer m_server;
@@ -72,6 +70,7 @@ TEST_F(DeviceSelectedTest, LoadsTheOrganisationsMetersOnceAfterTheTimer)
     EXPECT_EQ(dialog.windowTitle(), T::PickerCaption);
     auto* timer = dialog.findChild<QTimer*>("tmrLoad");
     ASSERT_NE(timer, nullptr);
+    QSignalSpy fired(timer, &QTimer::timeout);
     EXPECT_EQ(timer->interval(), 300);
     EXPECT_TRUE(m_server.requests().isEmpty());
     waitForLoad(dialog);
@@ -92,8 +91,10 @@ TEST_F(DeviceSelectedTest, LoadsTheOrganisationsMetersOnceAfterTheTimer)
     EXPECT_EQ(grid->cellText(2, 2), "C-3");
     EXPECT_EQ(grid->cellText(1, 3), "Unit B");
     EXPECT_FALSE(grid->isLoading());
-    QTest::qWait(400);
-    EXPECT_EQ(m_server.requests().size(), 1);   // the timer loads once
+    // The timer loads once: it fired once and is stopped, so no second request can follow.
+    EXPECT_EQ(fired.count(), 1);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(m_server.requests().size(), 1);
 }
 
 TEST_F(DeviceSelectedTest, AFailedOrEmptyLoadLeavesTheGridEmptyWithoutABox)

@@ -83,7 +83,8 @@ int main(int argc, char** argv)
     save(frmMain, "status-empty");
 
     whenModal<TfrmDeviceSelected>([](TfrmDeviceSelected* dialog) {
-        QTest::qWait(800);
+        auto* timer = dialog->findChild<QTimer*>("tmrLoad");
+        QTest::qWaitFor([&] { return !timer->isActive() && !Dm->isBusy(); }, 5000);
         dialog->findChild<ListGrid*>("grd")->setCurrentRow(2);
         save(*dialog, "picker");
         dialog->findChild<QPushButton*>("AdvSmoothButton1")->click();
