@@ -23,12 +23,6 @@ int badUsage(QTextStream& err, const QString& why)
     err.flush();
     return 2;
 }
-
-// Puts the previous presenter back however the call ends.
-struct PresenterScope {
-    MessagePresenter previous;
-    ~PresenterScope() { SetMessagePresenter(std::move(previous)); }
-};
 }  // namespace
 
 QString nemoraCallUsage()
@@ -88,10 +82,11 @@ int runNemoraCall(const QStringList& args, QTextStream& out, QTextStream& err)
     TDm gateway;
     gateway.setBaseAddress(base);
 
-    PresenterScope scope{SetMessagePresenter([&out](const MessageBoxRequest& box) {
+    // The previous presenter is back however the call ends.
+    ScopedSeam printBoxes(MessagePresenterSeam(), [&out](const MessageBoxRequest& box) {
         out << "box: " << oneLine(box.caption) << ": " << oneLine(box.text) << '\n';
         return int(mrOk);
-    })};
+    });
 
     bool result = false;
     QString message;

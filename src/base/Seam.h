@@ -10,6 +10,7 @@
 //   ...                                                    // the previous handler is back at scope end
 
 #include <functional>
+#include <mutex>
 #include <utility>
 
 template <typename Signature>
@@ -20,18 +21,31 @@ public:
     // Installs `handler` (empty: back to the default) and returns the one it replaces.
     Handler install(Handler handler)
     {
+        std::lock_guard<std::mutex> lock(m_mutex);
         Handler previous = std::move(m_handler);
         m_handler = std::move(handler);
         return previous;
     }
-    explicit operator bool() const { return bool(m_handler); }
+    explicit operator bool() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return bool(m_handler);
+    }
+    // Calls a copy of the handler outside the lock, so that a handler may install another one
+    // and a test may swap the clock while the server's worker threads read it.
     template <typename... Args>
     decltype(auto) operator()(Args&&... args) const
     {
-        return m_handler(std::forward<Args>(args)...);
+        return current()(std::forward<Args>(args)...);
+    }
+    Handler current() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_handler;
     }
 
 private:
+    mutable std::mutex m_mutex;
     Handler m_handler;
 };
 

@@ -1,7 +1,5 @@
 #include "DateProc.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <cstdint>
 #include <string>
@@ -112,17 +110,6 @@ int solarMonthLength(int month, int esfand)
     return esfand;
 }
 
-struct Clock {
-    QMutex mutex;
-    std::function<QDateTime()> source;
-};
-
-Clock& clock()
-{
-    static Clock instance;
-    return instance;
-}
-
 }  // namespace
 
 bool IsAsciiDigits(QStringView text)
@@ -139,28 +126,19 @@ bool IsAsciiDigits(QStringView text)
 
 QDateTime CurrentDateTime()
 {
-    std::function<QDateTime()> source;
-    {
-        QMutexLocker lock(&clock().mutex);
-        source = clock().source;
-    }
+    const std::function<QDateTime()> source = ClockSeam().current();
     return source ? source() : QDateTime::currentDateTime();
 }
 
-void SetClock(std::function<QDateTime()> source)
+Seam<QDateTime()>& ClockSeam()
 {
-    QMutexLocker lock(&clock().mutex);
-    clock().source = std::move(source);
+    static Seam<QDateTime()> seam;
+    return seam;
 }
 
-void SetFixedNow(const QDateTime& now)
+std::function<QDateTime()> FixedClock(const QDateTime& now)
 {
-    SetClock([now] { return now; });
-}
-
-void ResetClock()
-{
-    SetClock({});
+    return [now] { return now; };
 }
 
 // --- conversion --------------------------------------------------------------------------
@@ -379,31 +357,6 @@ int SolarWeekdayIndex(int year, int month, int day)
 }
 
 // --- texts -------------------------------------------------------------------------------
-
-const QStringList SolarMonthNames = {
-    QStringLiteral("فروردين"),
-    QStringLiteral("ارديبهشت"),
-    QStringLiteral("خرداد"),
-    QStringLiteral("تير"),
-    QStringLiteral("مرداد"),
-    QStringLiteral("شهريور"),
-    QStringLiteral("مهر"),
-    QStringLiteral("آبان"),
-    QStringLiteral("آذر"),
-    QStringLiteral("دي"),
-    QStringLiteral("بهمن"),
-    QStringLiteral("اسفند"),
-};
-
-const QStringList SolarWeekdayNames = {
-    QStringLiteral("شنبه"),
-    QStringLiteral("يكشنبه"),
-    QStringLiteral("دوشنبه"),
-    QStringLiteral("سه شنبه"),
-    QStringLiteral("چهارشنبه"),
-    QStringLiteral("پنج شنبه"),
-    QStringLiteral("جمعه"),
-};
 
 QString TodaySolar()
 {

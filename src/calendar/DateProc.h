@@ -3,6 +3,8 @@
 // normalisation and validation of typed dates, day arithmetic, and the date and time texts
 // shown to the user. Works on plain integers and texts; nothing depends on the locale.
 
+#include "Seam.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -19,12 +21,12 @@ public:
 };
 
 // --- the clock seam ------------------------------------------------------------------------
-// Every routine that needs "now" asks here. Tests set a fixed moment (or a function) and
-// clear it again; the program never sets it.
+// Every routine that needs "now" asks here. Tests install a function (FixedClock for a fixed
+// moment) for a scope; the program never does. With none installed the real clock answers.
 QDateTime CurrentDateTime();
-void SetClock(std::function<QDateTime()> clock);   // an empty function restores the real clock
-void SetFixedNow(const QDateTime& now);             // shorthand: the clock always answers `now`
-void ResetClock();
+Seam<QDateTime()>& ClockSeam();
+// A clock that always answers `now`:  ScopedSeam clock(ClockSeam(), FixedClock(now));
+std::function<QDateTime()> FixedClock(const QDateTime& now);
 
 // --- text rule -----------------------------------------------------------------------------
 // Non-empty and every character "0" to "9": the rule of a typed date's parts, and the one the
@@ -55,8 +57,31 @@ int SolarWeekdayIndex(int year, int month, int day);
 
 // --- texts -------------------------------------------------------------------------------
 // Month 1..12 -> name; index 0..6 (0 Saturday) -> name. Written with Arabic yeh and kaf.
-extern const QStringList SolarMonthNames;    // 12 entries, [0] is month 1
-extern const QStringList SolarWeekdayNames;  // 7 entries, [0] is Saturday
+// 12 entries, [0] is month 1; 7 entries, [0] is Saturday.
+inline const QStringList SolarMonthNames = {
+    QStringLiteral("فروردين"),
+    QStringLiteral("ارديبهشت"),
+    QStringLiteral("خرداد"),
+    QStringLiteral("تير"),
+    QStringLiteral("مرداد"),
+    QStringLiteral("شهريور"),
+    QStringLiteral("مهر"),
+    QStringLiteral("آبان"),
+    QStringLiteral("آذر"),
+    QStringLiteral("دي"),
+    QStringLiteral("بهمن"),
+    QStringLiteral("اسفند"),
+};
+
+inline const QStringList SolarWeekdayNames = {
+    QStringLiteral("شنبه"),
+    QStringLiteral("يكشنبه"),
+    QStringLiteral("دوشنبه"),
+    QStringLiteral("سه شنبه"),
+    QStringLiteral("چهارشنبه"),
+    QStringLiteral("پنج شنبه"),
+    QStringLiteral("جمعه"),
+};
 
 QString TodaySolar();                        // yyyy/mm/dd of the clock's date
 QString FormatHourMinute(const QString& text);

@@ -1,5 +1,7 @@
 #include "ListCursor.h"
 
+#include "ScopeGuard.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -472,19 +474,14 @@ void ListCursor::forEach(const std::function<void(int index, const RowView& row)
     // One statement walks the rows in the cursor's order: the row ids go into a temporary list
     // that is scanned in its own order and joined to vt by rowid. A statement per row would cost
     // about three times as much on a large export.
-    struct Walk {
-        sqlite3* db;
-        sqlite3_stmt* statement = nullptr;
-        ~Walk()
-        {
-            sqlite3_finalize(statement);
-            sqlite3_exec(db, "DELETE FROM temp.nemora_walk", nullptr, nullptr, nullptr);
-        }
-    };
     if (sqlite3_exec(db, "CREATE TEMP TABLE IF NOT EXISTS nemora_walk(n INTEGER PRIMARY KEY, r INTEGER NOT NULL)",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
-    Walk walk{db};
+    sqlite3_stmt* rows = nullptr;
+    ScopeGuard emptyWalk([db, &rows] {
+        sqlite3_finalize(rows);
+        sqlite3_exec(db, "DELETE FROM temp.nemora_walk", nullptr, nullptr, nullptr);
+    });
     sqlite3_stmt* insert = nullptr;
     sqlite3_exec(db, "SAVEPOINT nemora_walk", nullptr, nullptr, nullptr);
     if (sqlite3_prepare_v2(db, "INSERT INTO temp.nemora_walk(n, r) VALUES (?, ?)", -1, &insert, nullptr) == SQLITE_OK) {
@@ -499,11 +496,11 @@ void ListCursor::forEach(const std::function<void(int index, const RowView& row)
     sqlite3_exec(db, "RELEASE nemora_walk", nullptr, nullptr, nullptr);
     if (sqlite3_prepare_v2(db,
                            "SELECT w.n, vt.* FROM temp.nemora_walk AS w CROSS JOIN vt ON vt.rowid = w.r ORDER BY w.n",
-                           -1, &walk.statement, nullptr) != SQLITE_OK)
+                           -1, &rows, nullptr) != SQLITE_OK)
         return;
-    while (sqlite3_step(walk.statement) == SQLITE_ROW) {
-        const int index = int(sqlite3_column_int64(walk.statement, 0));
-        visit(index, RowView(m_table, walk.statement, 1, m_rowids[size_t(index)]));
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        const int index = int(sqlite3_column_int64(rows, 0));
+        visit(index, RowView(m_table, rows, 1, m_rowids[size_t(index)]));
     }
 }
 

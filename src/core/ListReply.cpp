@@ -28,7 +28,13 @@ int LoadListRows(ListTable& table, const ListRequest& request, const RowReader& 
 {
     table.clear();
     aResult = false;
-    TDm& dm = Dm ? *Dm : CreateDm();
+    if (!Dm) {
+        // Start-up creates the gateway; a list asked for before that is a failed call, not a
+        // second gateway of its own.
+        aMessage = GatewayText::NoGateway;
+        return 0;
+    }
+    TDm& dm = *Dm;
     const JsonBody body = request.body ? request.body() : JsonBody();
 
     int rows = 0;

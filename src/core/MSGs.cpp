@@ -1,31 +1,24 @@
 #include "MSGs.h"
 
+#include "MsgTexts.h"
+
 #include <QList>
 
-namespace {
-MessagePresenter& presenter()
+Seam<MessagePresenterSignature>& MessagePresenterSeam()
 {
-    static MessagePresenter current;
-    return current;
-}
-}  // namespace
-
-MessagePresenter SetMessagePresenter(MessagePresenter next)
-{
-    MessagePresenter previous = std::move(presenter());
-    presenter() = std::move(next);
-    return previous;
+    static Seam<MessagePresenterSignature> seam;
+    return seam;
 }
 
 QList<MsgButton> MessageButtonsFor(int buttons)
 {
-    const QString ok = QStringLiteral("&تأييد"), cancel = QStringLiteral("&انصراف");
-    const QString yes = QStringLiteral("&بلي"), no = QStringLiteral("&خير");
-    const QString retry = QStringLiteral("&سعي مجدد");
+    const QString &ok = MsgText::Ok, &cancel = MsgText::Cancel;
+    const QString &yes = MsgText::Yes, &no = MsgText::No;
+    const QString& retry = MsgText::Retry;
     switch (buttons) {
     case mbOkCancel: return {{ok, mrOk}, {cancel, mrCancel}};
     case mbAbortRetryIgnore:
-        return {{QStringLiteral("&صرف نظر"), mrAbort}, {retry, mrRetry}, {QStringLiteral("&جهش"), mrIgnore}};
+        return {{MsgText::Abort, mrAbort}, {retry, mrRetry}, {MsgText::Ignore, mrIgnore}};
     case mbYesNoCancel: return {{yes, mrYes}, {no, mrNo}, {cancel, mrCancel}};
     case mbYesNo: return {{yes, mrYes}, {no, mrNo}};
     case mbRetryCancel: return {{retry, mrRetry}, {cancel, mrCancel}};
@@ -35,7 +28,7 @@ QList<MsgButton> MessageButtonsFor(int buttons)
 
 int MessageDialog(const QString& text, int buttons, int icon, const QString& caption)
 {
-    const MessagePresenter& show = presenter();
+    const MessagePresenter show = MessagePresenterSeam().current();
     if (!show)
         return mrNone;
     return show(MessageBoxRequest{text, buttons, icon, caption});
@@ -43,15 +36,15 @@ int MessageDialog(const QString& text, int buttons, int icon, const QString& cap
 
 void ShowErrorBox(const QString& text)
 {
-    MessageDialog(text, mbOk, miError, QStringLiteral("خطا"));
+    MessageDialog(text, mbOk, miError, MsgText::ErrorCaption);
 }
 
 bool ShowConfirmBox(const QString& text)
 {
-    return MessageDialog(text, mbYesNo, miQuestion, QStringLiteral("تصديق")) == mrYes;
+    return MessageDialog(text, mbYesNo, miQuestion, MsgText::ConfirmCaption) == mrYes;
 }
 
 int ShowInfoBox(const QString& text)
 {
-    return MessageDialog(text, mbOk, miInformation, QStringLiteral("اطلاع"));
+    return MessageDialog(text, mbOk, miInformation, MsgText::InfoCaption);
 }

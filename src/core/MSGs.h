@@ -3,8 +3,9 @@
 // to the installed presenter. The program installs the window presenter (TfrmMsgBox) at start;
 // tests install one that records the box and answers a scripted code; nemora-call prints it.
 
+#include "Seam.h"
+
 #include <QString>
-#include <functional>
 
 // Button sets (the first listed button is the first, rightmost one).
 enum MsgButtons { mbOk = 0, mbOkCancel = 1, mbAbortRetryIgnore = 2, mbYesNoCancel = 3, mbYesNo = 4, mbRetryCancel = 5 };
@@ -21,11 +22,11 @@ struct MessageBoxRequest {
 };
 
 // Answers one box: returns the result code of the button chosen, or 0.
-using MessagePresenter = std::function<int(const MessageBoxRequest&)>;
+using MessagePresenterSignature = int(const MessageBoxRequest&);
+using MessagePresenter = Seam<MessagePresenterSignature>::Handler;
 
-// Installs the presenter for every later box and returns the one it replaces.
-// With no presenter installed a box answers 0 (as if closed).
-MessagePresenter SetMessagePresenter(MessagePresenter presenter);
+// The presenter of every box. With none installed a box answers 0 (as if closed).
+Seam<MessagePresenterSignature>& MessagePresenterSeam();
 
 // A button of a set: caption (with its "&" accelerator) and result code.
 struct MsgButton {

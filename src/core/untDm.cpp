@@ -1,5 +1,7 @@
 #include "untDm.h"
 
+#include "ScopeGuard.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -25,90 +27,18 @@
 const QString ServerBaseAddress = QStringLiteral("http://" NEMORA_SERVER_HOST ":3500/ws/");
 
 namespace Method {
-#define NEMORA_METHOD(name) const QString name = QStringLiteral(#name);
-NEMORA_METHOD(user_login)
-NEMORA_METHOD(get_last_log_by_serial)
-NEMORA_METHOD(get_last_log_by_contractno)
-NEMORA_METHOD(get_consumed_list_daily_by_serial)
-NEMORA_METHOD(get_consumed_list_weekly_by_serial)
-NEMORA_METHOD(get_consumed_list_monthly_by_serial)
-NEMORA_METHOD(get_consumed_list_daily_by_contractno)
-NEMORA_METHOD(get_consumed_list_weekly_by_contractno)
-NEMORA_METHOD(get_consumed_list_monthly_by_contractno)
-NEMORA_METHOD(get_all_log_devices_of_user)
-NEMORA_METHOD(get_last_all_devices_log_of_user)
-NEMORA_METHOD(get_all_device_setting_of_user)
-NEMORA_METHOD(set_new_device_setting)
-NEMORA_METHOD(get_period_setting_by_serial)
-NEMORA_METHOD(get_all_auto_valve_setting)
-NEMORA_METHOD(set_auto_valve_setting_by_serial)
-NEMORA_METHOD(get_device_setting_history)
-NEMORA_METHOD(get_all_register_device)
-NEMORA_METHOD(set_activated_device)
-NEMORA_METHOD(delete_device)
-NEMORA_METHOD(set_new_device)
-NEMORA_METHOD(set_defult_device_setting)
-NEMORA_METHOD(set_device_type)
-NEMORA_METHOD(set_transfer_device)
-NEMORA_METHOD(get_all_my_device_list)
-NEMORA_METHOD(edit_contractno)
-NEMORA_METHOD(get_all_organisation)
-NEMORA_METHOD(delete_organisation)
-NEMORA_METHOD(used_in_device_from_organ)
-NEMORA_METHOD(used_in_user_from_organ)
-NEMORA_METHOD(set_new_organisation)
-NEMORA_METHOD(edit_organisation)
-NEMORA_METHOD(get_organisation_by_user)
-NEMORA_METHOD(get_all_users)
-NEMORA_METHOD(delete_user)
-NEMORA_METHOD(set_new_user)
-NEMORA_METHOD(edit_user)
-#undef NEMORA_METHOD
+#define NEMORA_DEFINE_METHOD(name) const QString name = QStringLiteral(#name);
+NEMORA_METHODS(NEMORA_DEFINE_METHOD)
+#undef NEMORA_DEFINE_METHOD
 }  // namespace Method
 
 const QStringList& MethodCatalogue()
 {
     // Built on first use rather than at load time, so that it never reads a constant of
     // another translation unit before that one is initialised.
-    static const QStringList catalogue = {
-        Method::user_login,
-        Method::get_last_log_by_serial,
-        Method::get_last_log_by_contractno,
-        Method::get_consumed_list_daily_by_serial,
-        Method::get_consumed_list_weekly_by_serial,
-        Method::get_consumed_list_monthly_by_serial,
-        Method::get_consumed_list_daily_by_contractno,
-        Method::get_consumed_list_weekly_by_contractno,
-        Method::get_consumed_list_monthly_by_contractno,
-        Method::get_all_log_devices_of_user,
-        Method::get_last_all_devices_log_of_user,
-        Method::get_all_device_setting_of_user,
-        Method::set_new_device_setting,
-        Method::get_period_setting_by_serial,
-        Method::get_all_auto_valve_setting,
-        Method::set_auto_valve_setting_by_serial,
-        Method::get_device_setting_history,
-        Method::get_all_register_device,
-        Method::set_activated_device,
-        Method::delete_device,
-        Method::set_new_device,
-        Method::set_defult_device_setting,
-        Method::set_device_type,
-        Method::set_transfer_device,
-        Method::get_all_my_device_list,
-        Method::edit_contractno,
-        Method::get_all_organisation,
-        Method::delete_organisation,
-        Method::used_in_device_from_organ,
-        Method::used_in_user_from_organ,
-        Method::set_new_organisation,
-        Method::edit_organisation,
-        Method::get_organisation_by_user,
-        Method::get_all_users,
-        Method::delete_user,
-        Method::set_new_user,
-        Method::edit_user,
-    };
+#define NEMORA_LIST_METHOD(name) Method::name,
+    static const QStringList catalogue = {NEMORA_METHODS(NEMORA_LIST_METHOD)};
+#undef NEMORA_LIST_METHOD
     return catalogue;
 }
 
@@ -685,15 +615,11 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
         busy = true;
         if (busyHook)
             busyHook(true);
-        struct EndWait {
-            Impl* impl;
-            ~EndWait()
-            {
-                impl->busy = false;
-                if (impl->busyHook)
-                    impl->busyHook(false);
-            }
-        } endWait{this};
+        ScopeGuard endWait([this] {
+            busy = false;
+            if (busyHook)
+                busyHook(false);
+        });
         exchange = send(verb, methodName, verb == Verb::Post ? &payload : nullptr);
     }
 

@@ -24,44 +24,50 @@ class QNetworkAccessManager;
 // "http://" + host + ":3500/ws/"; the host is compiled in (NEMORA_SERVER_HOST).
 extern const QString ServerBaseAddress;
 
+// Every method of the server, in the catalogue's order: the one list of their names.
+#define NEMORA_METHODS(X) \
+    X(user_login) \
+    X(get_last_log_by_serial) \
+    X(get_last_log_by_contractno) \
+    X(get_consumed_list_daily_by_serial) \
+    X(get_consumed_list_weekly_by_serial) \
+    X(get_consumed_list_monthly_by_serial) \
+    X(get_consumed_list_daily_by_contractno) \
+    X(get_consumed_list_weekly_by_contractno) \
+    X(get_consumed_list_monthly_by_contractno) \
+    X(get_all_log_devices_of_user) \
+    X(get_last_all_devices_log_of_user) \
+    X(get_all_device_setting_of_user) \
+    X(set_new_device_setting) \
+    X(get_period_setting_by_serial) \
+    X(get_all_auto_valve_setting) \
+    X(set_auto_valve_setting_by_serial) \
+    X(get_device_setting_history) \
+    X(get_all_register_device) \
+    X(set_activated_device) \
+    X(delete_device) \
+    X(set_new_device) \
+    X(set_defult_device_setting) \
+    X(set_device_type) \
+    X(set_transfer_device) \
+    X(get_all_my_device_list) \
+    X(edit_contractno) \
+    X(get_all_organisation) \
+    X(delete_organisation) \
+    X(used_in_device_from_organ) \
+    X(used_in_user_from_organ) \
+    X(set_new_organisation) \
+    X(edit_organisation) \
+    X(get_organisation_by_user) \
+    X(get_all_users) \
+    X(delete_user) \
+    X(set_new_user) \
+    X(edit_user)
+
 namespace Method {
-extern const QString user_login;
-extern const QString get_last_log_by_serial;
-extern const QString get_last_log_by_contractno;
-extern const QString get_consumed_list_daily_by_serial;
-extern const QString get_consumed_list_weekly_by_serial;
-extern const QString get_consumed_list_monthly_by_serial;
-extern const QString get_consumed_list_daily_by_contractno;
-extern const QString get_consumed_list_weekly_by_contractno;
-extern const QString get_consumed_list_monthly_by_contractno;
-extern const QString get_all_log_devices_of_user;
-extern const QString get_last_all_devices_log_of_user;
-extern const QString get_all_device_setting_of_user;
-extern const QString set_new_device_setting;
-extern const QString get_period_setting_by_serial;
-extern const QString get_all_auto_valve_setting;
-extern const QString set_auto_valve_setting_by_serial;
-extern const QString get_device_setting_history;
-extern const QString get_all_register_device;
-extern const QString set_activated_device;
-extern const QString delete_device;
-extern const QString set_new_device;
-extern const QString set_defult_device_setting;
-extern const QString set_device_type;
-extern const QString set_transfer_device;
-extern const QString get_all_my_device_list;
-extern const QString edit_contractno;
-extern const QString get_all_organisation;
-extern const QString delete_organisation;
-extern const QString used_in_device_from_organ;
-extern const QString used_in_user_from_organ;
-extern const QString set_new_organisation;
-extern const QString edit_organisation;
-extern const QString get_organisation_by_user;
-extern const QString get_all_users;
-extern const QString delete_user;
-extern const QString set_new_user;
-extern const QString edit_user;
+#define NEMORA_DECLARE_METHOD(name) extern const QString name;
+NEMORA_METHODS(NEMORA_DECLARE_METHOD)
+#undef NEMORA_DECLARE_METHOD
 }  // namespace Method
 
 // Every method name, in catalogue order (37 entries).
@@ -166,6 +172,13 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// The one gateway of the program. Created at start-up (CreateDm) after the main window.
+// The one gateway of the program. Created at start-up (CreateDm) after the main window; library
+// code never creates it, so a test or tool that forgot to fails its calls instead of quietly
+// talking to the compiled-in server.
 extern TDm* Dm;
 TDm& CreateDm();   // creates Dm when it does not exist yet and returns it
+
+namespace GatewayText {
+// The message of a call made while there is no Dm.
+inline const QString NoGateway = QStringLiteral("no gateway: CreateDm() was not called");
+}  // namespace GatewayText

@@ -1,18 +1,8 @@
 #include "ChartData.h"
 
-namespace {
+#include "MetersTexts.h"
 
-// The texts of the chart windows.
-const QString kLineDaily = QStringLiteral("نمودار مصرف آب یک ماه گذشته به تفکیک روز ");
-const QString kLineWeekly = QStringLiteral("نمودار مصرف آب به تفکیک هفته ");
-const QString kLineMonthly = QStringLiteral("نمودار مصرف آب به تفکیک ماه ");
-const QString kPieDaily = QStringLiteral("نمودار دایره ای مصرف آب به تفکیک روز ");
-const QString kPieWeekly = QStringLiteral("نمودار دایره ای مصرف آب به تفکیک هفته ");
-const QString kPieMonthly = QStringLiteral("نمودار دایره ای مصرف آب به تفکیک ماه ");
-const QString kFromDated = QStringLiteral("از مورخ ");
-const QString kToDated = QStringLiteral("تا مورخ ");
-const QString kSlotFrom = QStringLiteral(" از  ");
-const QString kSlotTo = QStringLiteral("  تا  ");
+namespace {
 
 // The daily charts look at one month of days at a time.
 constexpr int kDailyVisiblePositions = 31;
@@ -51,17 +41,17 @@ const ConsumptionRows& ChartRowsFor(const QString& reportType, const Consumption
 
 QString LineChartHeading(const QString& reportType)
 {
-    return ForReportType(reportType, kLineDaily, kLineWeekly, kLineMonthly, kNoHeading);
+    return ForReportType(reportType, ChartText::LineDaily, ChartText::LineWeekly, ChartText::LineMonthly, kNoHeading);
 }
 
 QString PieChartHeading(const QString& reportType)
 {
-    return ForReportType(reportType, kPieDaily, kPieWeekly, kPieMonthly, kNoHeading);
+    return ForReportType(reportType, ChartText::PieDaily, ChartText::PieWeekly, ChartText::PieMonthly, kNoHeading);
 }
 
 QString ChartHeadingWithRange(const QString& heading, const QString& fromDate, const QString& toDate)
 {
-    return heading + QLatin1Char(' ') + kFromDated + fromDate + QLatin1Char(' ') + kToDated + toDate;
+    return heading + QLatin1Char(' ') + ChartText::FromDated + fromDate + QLatin1Char(' ') + ChartText::ToDated + toDate;
 }
 
 QString ChartPointLabel(double value)
@@ -102,7 +92,7 @@ PieChartData BuildPieChartData(const QString& reportType, const ConsumptionRows&
     for (int i = 0; i < n; ++i) {
         const ConsumptionRow& row = rows.at(i);
         PieSlot slot;
-        slot.label = kSlotFrom + row.FromDate + kSlotTo + row.ToDate;
+        slot.label = ChartText::SlotFrom + row.FromDate + ChartText::SlotTo + row.ToDate;
         slot.consumed = row.Consumed();
         slot.box = QString::number(slot.consumed);
         data.pieSlots.append(slot);

@@ -1,6 +1,7 @@
 #include "ConsumptionReport.h"
 
 #include "DateProc.h"
+#include "MetersTexts.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -15,25 +16,19 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("گزارش مصرف آب ");
-const QString kReportDate = QStringLiteral(":تاریخ گزارش");
-const QString kPage = QStringLiteral(":صفحه");
-const QString kOf = QStringLiteral("از");
-const QString kSerialPrefix = QStringLiteral("سریال کنتور ");
-
 // Column titles and widths (mm), from the right edge of the page to the left.
 struct Column {
     QString title;
     double width;
 };
 const Column kColumns[] = {
-    {QStringLiteral("رديف"), 12},
-    {QStringLiteral("از تاریخ "), 27},
-    {QStringLiteral("تا تاریخ"), 27},
-    {QStringLiteral("تعداد ارسال دیتا"), 26},
-    {QStringLiteral("بیشترین شماره کنتور"), 33},
-    {QStringLiteral("کمترین شماره کنتور"), 32},
-    {QStringLiteral("مصرف آب"), 33},
+    {ConsumptionReportText::RowTitle, 12},
+    {ConsumptionReportText::FromDateTitle, 27},
+    {ConsumptionReportText::ToDateTitle, 27},
+    {ConsumptionReportText::SendCountTitle, 26},
+    {ConsumptionReportText::MaxCounterTitle, 33},
+    {ConsumptionReportText::MinCounterTitle, 32},
+    {ConsumptionReportText::ConsumedTitle, 33},
 };
 constexpr int kColumnCount = int(sizeof(kColumns) / sizeof(kColumns[0]));
 
@@ -109,9 +104,9 @@ void DefaultPreview(const ConsumptionReport& report, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(ReportPageLayout());
-    printer.setDocName(kTitle.trimmed());
+    printer.setDocName(ConsumptionReportText::Title.trimmed());
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(kTitle.trimmed());
+    dialog.setWindowTitle(ConsumptionReportText::Title.trimmed());
     dialog.setLayoutDirection(Qt::LeftToRight);   // the page itself is drawn right to left
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* p) { report.Render(p); });
@@ -128,18 +123,12 @@ void DefaultPreview(const ConsumptionReport& report, QWidget* parent)
             if (path.isEmpty())
                 return;
             QPdfWriter pdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf"));
-            pdf.setTitle(kTitle.trimmed());
+            pdf.setTitle(ConsumptionReportText::Title.trimmed());
             report.Render(&pdf);
         });
     }
     dialog.resize(900, 1000);
     dialog.exec();
-}
-
-ReportPreviewPresenter& Presenter()
-{
-    static ReportPreviewPresenter presenter;
-    return presenter;
 }
 
 }  // namespace
@@ -186,7 +175,7 @@ void ConsumptionReport::PaintPage(QPainter& p, int page) const
     // Title and meter, centred.
     p.setPen(ink);
     p.setFont(ReportFont(16, true));
-    DrawText(p, mm.rect(0, kTitleTop, kBodyWidth, kTitleHeight), kTitle, Qt::AlignCenter, Qt::RightToLeft);
+    DrawText(p, mm.rect(0, kTitleTop, kBodyWidth, kTitleHeight), ConsumptionReportText::Title, Qt::AlignCenter, Qt::RightToLeft);
     p.setFont(ReportFont(11, false));
     DrawText(p, mm.rect(0, kDeviceTop, kBodyWidth, kDeviceHeight), lblDeviceName, Qt::AlignCenter, Qt::RightToLeft);
 
@@ -204,8 +193,8 @@ void ConsumptionReport::PaintPage(QPainter& p, int page) const
             x += w + gap;
         }
     };
-    pieces(2, {kReportDate, lblDate});
-    pieces(10, {kPage, QString::number(page), kOf, QString::number(pages)});
+    pieces(2, {ConsumptionReportText::ReportDate, lblDate});
+    pieces(10, {ConsumptionReportText::Page, QString::number(page), ConsumptionReportText::Of, QString::number(pages)});
 
     p.setPen(QPen(QColor(0x60, 0x60, 0x60), mm.y(0.3)));
     p.drawLine(QPointF(0, mm.y(kRuleY)), QPointF(mm.x(kBodyWidth), mm.y(kRuleY)));
@@ -249,23 +238,22 @@ ConsumptionReport MakeConsumptionReport(const QString& serialText, const Consump
 {
     ConsumptionReport report;
     report.lblDate = DateProc::TodaySolar();
-    report.lblDeviceName = kSerialPrefix + serialText;
+    report.lblDeviceName = ConsumptionReportText::SerialPrefix + serialText;
     report.rows = rows;
     return report;
 }
 
-ReportPreviewPresenter SetReportPreviewPresenter(ReportPreviewPresenter presenter)
+Seam<ReportPreviewSignature>& ReportPreviewSeam()
 {
-    ReportPreviewPresenter previous = std::move(Presenter());
-    Presenter() = std::move(presenter);
-    return previous;
+    static Seam<ReportPreviewSignature> seam;
+    return seam;
 }
 
 void PreviewConsumptionReport(const QString& serialText, const ConsumptionRows& rows, QWidget* parent)
 {
     const ConsumptionReport report = MakeConsumptionReport(serialText, rows);
-    if (Presenter())
-        Presenter()(report, parent);
+    if (const ReportPreviewPresenter present = ReportPreviewSeam().current())
+        present(report, parent);
     else
         DefaultPreview(report, parent);
 }

@@ -6,10 +6,11 @@
 //   PreviewConsumptionReport(edtSerial->text(), rowsOfCurrentViewAsFiltered, this);
 // which fills the report's fields (today's date, "سریال کنتور " + serial) and hands it to the
 // preview presenter: by default a QPrintPreviewDialog from which the operator prints or saves a
-// PDF. Tests install their own presenter with SetReportPreviewPresenter, or render directly:
+// PDF. Tests install their own presenter in ReportPreviewSeam(), or render directly:
 //   QPdfWriter pdf(path); report.Render(&pdf);
 
 #include "ConsumptionData.h"
+#include "Seam.h"
 
 #include <QString>
 #include <functional>
@@ -43,10 +44,10 @@ public:
 ConsumptionReport MakeConsumptionReport(const QString& serialText, const ConsumptionRows& rows);
 
 // Shows one report to the operator. The default opens a modal QPrintPreviewDialog over `parent`.
-using ReportPreviewPresenter = std::function<void(const ConsumptionReport& report, QWidget* parent)>;
-// Installs the presenter for every later preview and returns the one it replaces; an empty
-// function restores the default.
-ReportPreviewPresenter SetReportPreviewPresenter(ReportPreviewPresenter presenter);
+// With no presenter installed the default shows.
+using ReportPreviewSignature = void(const ConsumptionReport& report, QWidget* parent);
+using ReportPreviewPresenter = Seam<ReportPreviewSignature>::Handler;
+Seam<ReportPreviewSignature>& ReportPreviewSeam();
 
 // MakeConsumptionReport + the installed presenter.
 void PreviewConsumptionReport(const QString& serialText, const ConsumptionRows& rows, QWidget* parent);

@@ -1,7 +1,7 @@
 #include "ContorStatusLogic.h"
 
 #include "DateProc.h"
-#include "ContorStatusTexts.h"
+#include "MetersTexts.h"
 
 #include <cmath>
 
@@ -129,18 +129,6 @@ double GaugeMaximum(Period period)
     case Period::Monthly: break;
     }
     return 500000;
-}
-
-ConsumptionRow ReadConsumptionRow(const QJsonValue& row)
-{
-    using namespace ReadJsonField;
-    ConsumptionRow r;
-    r.FromDate = AsString(row, QStringLiteral("FromShamsiDate"));
-    r.ToDate = AsString(row, QStringLiteral("ToShamsiDate"));
-    r.MinWentVolume = AsInteger(row, QStringLiteral("MinWentVolume"));
-    r.MaxWentVolume = AsInteger(row, QStringLiteral("MaxWentVolume"));
-    r.DataReceiveCount = QString::number(AsInteger(row, QStringLiteral("DataReceiveCount")));
-    return r;
 }
 
 bool IsCurrentPeriod(Period period, const QString& toDate, const QString& todaySolar)

@@ -83,9 +83,6 @@ QString AverageCaption(Period period);
 // Top of the period's gauge scale, in litres.
 double GaugeMaximum(Period period);
 
-// One reply row as a table row; raises JsonFieldError like every reader.
-ConsumptionRow ReadConsumptionRow(const QJsonValue& row);
-
 // What a period's gauge and its two labels show.
 struct GaugeReading {
     double value = 0;

@@ -1,13 +1,13 @@
 #include "Gauge.h"
 
+#include "MetersTexts.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 #include <cmath>
 
 namespace {
-
-const QString kDefaultUnit = QStringLiteral("لیتر");
 
 constexpr int kMajorDivisions = 5;
 constexpr int kMinorPerMajor = 5;
@@ -44,7 +44,7 @@ double GaugeNeedleFraction(double value, double maximum)
 }
 
 TGauge::TGauge(QWidget* parent)
-    : QWidget(parent), m_unit(kDefaultUnit)
+    : QWidget(parent), m_unit(GaugeText::DefaultUnit)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAttribute(Qt::WA_OpaquePaintEvent, false);

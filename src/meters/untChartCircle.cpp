@@ -1,5 +1,7 @@
 #include "untChartCircle.h"
 
+#include "MetersTexts.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QFrame>
@@ -12,9 +14,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("نمودار دایره ای");
-const QString kSlotInitial = QStringLiteral("راهنمای نمودار :");
-
 // One colour per legend slot; the slot's box carries the colour of its slice.
 const QColor kSliceColours[PieSlotCount] = {
     QColor(0x15, 0x65, 0xc0), QColor(0x00, 0x89, 0x7b), QColor(0xf9, 0xa8, 0x25), QColor(0xd8, 0x43, 0x15),
@@ -24,7 +23,7 @@ const QColor kSliceColours[PieSlotCount] = {
 }  // namespace
 
 TfrmChartCircle::TfrmChartCircle(QWidget* owner)
-    : TChartWindowBase(owner, QStringLiteral("frmChartCircle"), kCaption, Qt::RightToLeft)
+    : TChartWindowBase(owner, QStringLiteral("frmChartCircle"), ChartCircleText::Caption, Qt::RightToLeft)
 {
     auto* body = new QHBoxLayout;
     body->setSpacing(10);
@@ -38,7 +37,7 @@ TfrmChartCircle::TfrmChartCircle(QWidget* owner)
     slotLayout->setContentsMargins(10, 10, 10, 10);
     slotLayout->setSpacing(3);
     for (int k = 0; k < PieSlotCount; ++k) {
-        m_lbl[k] = new QLabel(kSlotInitial, legend);
+        m_lbl[k] = new QLabel(ChartCircleText::SlotInitial, legend);
         m_lbl[k]->setObjectName(QStringLiteral("lbl%1").arg(k + 1));
         m_edt[k] = new QLineEdit(legend);
         m_edt[k]->setObjectName(QStringLiteral("edt%1").arg(k + 1));

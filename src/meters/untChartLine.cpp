@@ -1,5 +1,7 @@
 #include "untChartLine.h"
 
+#include "MetersTexts.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QKeyEvent>
@@ -11,11 +13,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kCaption = QStringLiteral("نمودار خطی");
-const QString kInitialHeading = QStringLiteral("نوع نمودار خطی");
-const QString kPaneTitle = QStringLiteral("نمودار روزانه مصرف آب");
-const QString kAxisTitle = QStringLiteral("میزان مصرف");
 
 // Labels are kept readable: at most about this many position labels along the axis.
 constexpr int kMaxPositionLabels = 31;
@@ -95,10 +92,10 @@ protected:
 
 TfrmChartLine::TfrmChartLine(QWidget* owner)
     // The line runs from the most recent period on the left, as a chart is read.
-    : TChartWindowBase(owner, QStringLiteral("frmChartLine"), kCaption, Qt::LeftToRight, kInitialHeading)
+    : TChartWindowBase(owner, QStringLiteral("frmChartLine"), ChartLineText::Caption, Qt::LeftToRight, ChartLineText::InitialHeading)
 {
     QChart* chart = NewChart();
-    chart->setTitle(kPaneTitle);
+    chart->setTitle(ChartLineText::PaneTitle);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     titleFont.setPointSizeF(qMax(11.0, titleFont.pointSizeF() * 1.2));
@@ -165,7 +162,7 @@ void TfrmChartLine::FormShow()
 
     auto* axisY = new QValueAxis;
     axisY->setObjectName(QStringLiteral("axisConsumed"));
-    axisY->setTitleText(kAxisTitle);
+    axisY->setTitleText(ChartLineText::AxisTitle);
     axisY->setLabelFormat(QStringLiteral("%g"));
     // Room above the highest point for its label.
     const double span = qMax(1.0, high - low);

@@ -9,7 +9,7 @@
 #include "ScreenRegistry.h"
 #include "SolarDateEdit.h"
 #include "ConsumptionReport.h"
-#include "ContorStatusTexts.h"
+#include "MetersTexts.h"
 #include "Gauge.h"
 #include "untChartCircle.h"
 #include "untChartLine.h"

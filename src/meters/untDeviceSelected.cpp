@@ -5,7 +5,7 @@
 #include "untGlobals.h"
 #include "ListWindow.h"
 #include "NemoraStyle.h"
-#include "ContorStatusTexts.h"
+#include "MetersTexts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,12 +17,6 @@
 namespace T = DeviceSelectedText;
 
 namespace {
-
-MeterPicker& InstalledPicker()
-{
-    static MeterPicker picker;
-    return picker;
-}
 
 ListScreenConfig PickerConfig()
 {
@@ -122,8 +116,8 @@ void TfrmDeviceSelected::AdvSmoothButton2Click()
 
 PickedMeter PickMeterRow(QWidget* parent)
 {
-    if (InstalledPicker())
-        return InstalledPicker()(parent);
+    if (const MeterPicker answer = MeterPickerSeam().current())
+        return answer(parent);
     QPointer<TfrmDeviceSelected> dialog = new TfrmDeviceSelected(parent ? parent->window() : nullptr);
     const bool chosen = dialog->exec() == QDialog::Accepted;
     PickedMeter picked;
@@ -140,9 +134,8 @@ QString PickMeter(QWidget* parent)
     return PickMeterRow(parent).SerialNumber;
 }
 
-MeterPicker SetMeterPicker(MeterPicker picker)
+Seam<MeterPickerSignature>& MeterPickerSeam()
 {
-    MeterPicker previous = std::move(InstalledPicker());
-    InstalledPicker() = std::move(picker);
-    return previous;
+    static Seam<MeterPickerSignature> seam;
+    return seam;
 }

@@ -5,8 +5,10 @@
 // Usage:
 //   const QString serial = PickMeter(this);   // empty: no choice
 //
-// Tests answer the picker without a window through SetMeterPicker, or drive the real dialog
+// Tests answer the picker without a window through MeterPickerSeam(), or drive the real dialog
 // (QApplication::activeModalWidget() while PickMeter runs).
+
+#include "Seam.h"
 
 #include <QDialog>
 #include <QString>
@@ -59,7 +61,8 @@ QString PickMeter(QWidget* parent = nullptr);
 // The same, with the chosen meter's contract number.
 PickedMeter PickMeterRow(QWidget* parent = nullptr);
 
-// Answers the picker instead of the dialog (tests, tools); returns the one it replaces. An empty
-// function restores the dialog. A function returning a serial text will do.
-using MeterPicker = std::function<PickedMeter(QWidget* parent)>;
-MeterPicker SetMeterPicker(MeterPicker picker);
+// Answers the picker instead of the dialog (tests, tools); with none installed the dialog shows.
+// A function returning a serial text will do.
+using MeterPickerSignature = PickedMeter(QWidget* parent);
+using MeterPicker = Seam<MeterPickerSignature>::Handler;
+Seam<MeterPickerSignature>& MeterPickerSeam();

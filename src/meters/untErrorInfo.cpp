@@ -1,5 +1,7 @@
 #include "untErrorInfo.h"
 
+#include "MetersTexts.h"
+
 #include "ErrorCodes.h"
 
 #include <QFrame>
@@ -12,19 +14,11 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-namespace {
-const QString kCaption = QStringLiteral("لیست خطاهای دستگاه");
-const QString kSerialCaption = QStringLiteral("سریال کنتور :");
-const QString kCodeCaption = QStringLiteral("کد خطا :");
-const QString kListCaption = QStringLiteral("لیست خطاهای شناسایی شده :");
-const QString kExit = QStringLiteral("خروج");
-}  // namespace
-
 TfrmErrorInfo::TfrmErrorInfo(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmErrorInfo"));
-    setWindowTitle(kCaption);
+    setWindowTitle(ErrorInfoText::Caption);
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setModal(true);
@@ -39,12 +33,12 @@ TfrmErrorInfo::TfrmErrorInfo(QWidget* parent)
     strip->setStyleSheet(QStringLiteral("#pnlTop { background: #eef3f8; border: 1px solid #c5d3e0; border-radius: 4px; }"));
     auto* top = new QHBoxLayout(strip);
     top->setContentsMargins(10, 8, 10, 8);
-    auto* serialCaption = new QLabel(kSerialCaption, strip);
+    auto* serialCaption = new QLabel(ErrorInfoText::SerialCaption, strip);
     serialCaption->setObjectName(QStringLiteral("lblSerialCaption"));
     m_lblSerial = new QLabel(strip);
     m_lblSerial->setObjectName(QStringLiteral("lblSerial"));
     m_lblSerial->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* codeCaption = new QLabel(kCodeCaption, strip);
+    auto* codeCaption = new QLabel(ErrorInfoText::CodeCaption, strip);
     codeCaption->setObjectName(QStringLiteral("lblErrorCaption"));
     m_lblError = new QLabel(strip);
     m_lblError->setObjectName(QStringLiteral("lblError"));
@@ -61,7 +55,7 @@ TfrmErrorInfo::TfrmErrorInfo(QWidget* parent)
     top->addStretch(1);
     outer->addWidget(strip);
 
-    auto* listCaption = new QLabel(kListCaption, this);
+    auto* listCaption = new QLabel(ErrorInfoText::ListCaption, this);
     listCaption->setObjectName(QStringLiteral("lblListCaption"));
     listCaption->setStyleSheet(QStringLiteral("color: #6b7785;"));
     outer->addWidget(listCaption);
@@ -79,7 +73,7 @@ TfrmErrorInfo::TfrmErrorInfo(QWidget* parent)
     outer->addWidget(m_mmoError, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* exitButton = new QPushButton(kExit, this);
+    auto* exitButton = new QPushButton(ErrorInfoText::Exit, this);
     exitButton->setObjectName(QStringLiteral("AdvSmoothButton7"));
     exitButton->setMinimumWidth(96);
     exitButton->setDefault(true);

@@ -526,7 +526,7 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent), m_model(new ListModel(
     lens->setPixmap(searchGlyph(16, false));
     m_edtSearch = new QLineEdit(m_pnlSearch);
     m_edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    m_edtSearch->setPlaceholderText(ListTexts::SearchPlaceholder());
+    m_edtSearch->setPlaceholderText(ListTexts::SearchPlaceholder);
     m_edtSearch->setClearButtonEnabled(true);
     m_btnSearchClose = new QToolButton(m_pnlSearch);
     m_btnSearchClose->setObjectName(QStringLiteral("btnSearchClose"));
@@ -656,7 +656,7 @@ void ListGrid::setLoading(bool loading)
 
 QString ListGrid::emptyText() const
 {
-    return ListTexts::EmptyGridText();
+    return ListTexts::EmptyGridText;
 }
 
 int ListGrid::currentRow() const
@@ -1072,7 +1072,7 @@ void ListGrid::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-    const QString text = m_loading ? ListTexts::LoadingText() : emptyText();
+    const QString text = m_loading ? ListTexts::LoadingText : emptyText();
     if (m_loading)
         painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
     painter.drawText(viewport()->rect(), Qt::AlignCenter, text);
@@ -1114,13 +1114,13 @@ void TMyDBGridEhCenter::BuildCellPopupMenu(ListGrid& grid, QMenu& menu, int row,
         return;
     if (!menu.isEmpty())
         menu.addSeparator();
-    QAction* clear = menu.addAction(plainMenuText(ListTexts::ClearFilterItem() + grid.columns()->title(column)));
+    QAction* clear = menu.addAction(plainMenuText(ListTexts::ClearFilterItem + grid.columns()->title(column)));
     clear->setObjectName(QStringLiteral("MenuClearColumnFilter"));
     clear->setEnabled(grid.hasColumnFilter(column));
     QObject::connect(clear, &QAction::triggered, &grid, [this, &grid, column] { MenuClearColumnFilter(grid, column); });
 
     const QString text = grid.cellText(row, column);
-    QAction* apply = menu.addAction(plainMenuText(ListTexts::ApplyFilterItem() + text));
+    QAction* apply = menu.addAction(plainMenuText(ListTexts::ApplyFilterItem + text));
     apply->setObjectName(QStringLiteral("MenuFilterText"));
     QObject::connect(apply, &QAction::triggered, &grid,
                      [this, &grid, column, text] { MenuFilterTextClick(grid, column, text); });

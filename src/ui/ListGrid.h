@@ -131,7 +131,7 @@ public:
     // is wider. Done by itself the first time a source shows rows.
     void fitColumns();
 
-    // The loading state: ListTexts::LoadingText() over the grid.
+    // The loading state: ListTexts::LoadingText over the grid.
     void setLoading(bool loading);
     bool isLoading() const { return m_loading; }
     // The text painted when there are no rows.
@@ -254,9 +254,9 @@ public:
     static TMyDBGridEhCenter& instance();
     virtual ~TMyDBGridEhCenter() = default;
 
-    // After the menu's own items: a separator when it has any, ListTexts::ClearFilterItem() +
+    // After the menu's own items: a separator when it has any, ListTexts::ClearFilterItem +
     // the column's title (enabled only while the column has a filter) and
-    // ListTexts::ApplyFilterItem() + the cell's displayed text.
+    // ListTexts::ApplyFilterItem + the cell's displayed text.
     virtual void BuildCellPopupMenu(ListGrid& grid, QMenu& menu, int row, int column);
     // Filters the column to rows whose displayed text contains `text` ("~ " + text).
     void MenuFilterTextClick(ListGrid& grid, int column, const QString& text);

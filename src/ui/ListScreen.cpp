@@ -49,7 +49,7 @@ QString GridExportFileName(const QString& folder, const QString& prefix)
 
 QString RunGridExport(ListGrid& grid, const QString& prefix, bool reopenFirst, qint64 rowsPerSheet)
 {
-    if (!ShowConfirmBox(ListTexts::ExportWarning() + QStringLiteral("\r\n") + ListTexts::ExportQuestion()))
+    if (!ShowConfirmBox(ListTexts::ExportWarning + QStringLiteral("\r\n") + ListTexts::ExportQuestion))
         return QString();
     ListCursor* ds = grid.cursor();
     if (!ds || !grid.columns())
@@ -58,16 +58,16 @@ QString RunGridExport(ListGrid& grid, const QString& prefix, bool reopenFirst, q
         ds->open();
         grid.reload();
     }
-    const QString folder = ChooseFolder(grid.window(), ListTexts::ExportFolderTitle());
+    const QString folder = ChooseFolder(grid.window(), ListTexts::ExportFolderTitle);
     if (folder.isEmpty())
         return QString();
     const QString file = GridExportFileName(folder, prefix);
     const QString error = ExportGridToXlsx(file, *ds, *grid.columns(), rowsPerSheet);
     if (!error.isEmpty()) {
-        ShowErrorBox(ListTexts::ExportFailed() + QStringLiteral("\r\n") + error);
+        ShowErrorBox(ListTexts::ExportFailed + QStringLiteral("\r\n") + error);
         return QString();
     }
-    ShowInfoBox(ListTexts::ExportDone());
+    ShowInfoBox(ListTexts::ExportDone);
     return file;
 }
 

@@ -37,7 +37,7 @@ ListWindow::ListWindow(ListScreenConfig config, const ListWindowParts& parts, QW
     m_bottom = new QHBoxLayout;
     m_bottom->setSpacing(6);
     if (exports) {
-        m_btnExport = NemoraStyle::Button(this, QStringLiteral("AdvSmoothButton7"), ListTexts::ExportCaption());
+        m_btnExport = NemoraStyle::Button(this, QStringLiteral("AdvSmoothButton7"), ListTexts::ExportCaption);
         m_bottom->addWidget(m_btnExport);
         connect(m_btnExport, &QPushButton::clicked, m_list, &ListScreen::AdvSmoothButton7Click);
     }
@@ -47,7 +47,7 @@ ListWindow::ListWindow(ListScreenConfig config, const ListWindowParts& parts, QW
     }
     m_bottom->addStretch(1);
     if (m_lblCount) {
-        m_bottom->addWidget(NemoraStyle::Caption(this, ListTexts::CountCaption(), QStringLiteral("lblCountCaption")));
+        m_bottom->addWidget(NemoraStyle::Caption(this, ListTexts::CountCaption, QStringLiteral("lblCountCaption")));
         m_lblCount->setObjectName(QStringLiteral("lblCount"));
         m_lblCount->setProperty("kind", QStringLiteral("count"));
         m_lblCount->setTextFormat(Qt::PlainText);
@@ -58,8 +58,8 @@ ListWindow::ListWindow(ListScreenConfig config, const ListWindowParts& parts, QW
     if (parts.navigation) {
         const std::array<NemoraGlyph, 4> glyphs{NemoraGlyph::First, NemoraGlyph::Previous, NemoraGlyph::Next,
                                                 NemoraGlyph::Last};
-        const std::array<QString, 4> hints{ListTexts::FirstRowHint(), ListTexts::PriorRowHint(),
-                                           ListTexts::NextRowHint(), ListTexts::LastRowHint()};
+        const std::array<QString, 4> hints{ListTexts::FirstRowHint, ListTexts::PriorRowHint,
+                                           ListTexts::NextRowHint, ListTexts::LastRowHint};
         const std::array<void (ListScreen::*)(), 4> moves{&ListScreen::First, &ListScreen::Prior, &ListScreen::Next,
                                                           &ListScreen::Last};
         for (size_t i = 0; i < 4; ++i) {

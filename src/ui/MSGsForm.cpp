@@ -234,5 +234,5 @@ int PresentMsgBoxWindow(const MessageBoxRequest& request)
 
 void InstallMsgBoxWindowPresenter()
 {
-    SetMessagePresenter(&PresentMsgBoxWindow);
+    MessagePresenterSeam().install(&PresentMsgBoxWindow);
 }

@@ -4,44 +4,28 @@
 #include <QClipboard>
 #include <QFileDialog>
 
-namespace {
-FolderChooser& folderChooser()
+Seam<FolderChooserSignature>& FolderChooserSeam()
 {
-    static FolderChooser current;
-    return current;
-}
-
-ClipboardWriter& clipboardWriter()
-{
-    static ClipboardWriter current;
-    return current;
-}
-}  // namespace
-
-FolderChooser SetFolderChooser(FolderChooser chooser)
-{
-    FolderChooser previous = std::move(folderChooser());
-    folderChooser() = std::move(chooser);
-    return previous;
+    static Seam<FolderChooserSignature> seam;
+    return seam;
 }
 
 QString ChooseFolder(QWidget* parent, const QString& title)
 {
-    if (const FolderChooser& choose = folderChooser())
+    if (const FolderChooser choose = FolderChooserSeam().current())
         return choose(parent, title);
     return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
-ClipboardWriter SetClipboardWriter(ClipboardWriter writer)
+Seam<ClipboardWriterSignature>& ClipboardSeam()
 {
-    ClipboardWriter previous = std::move(clipboardWriter());
-    clipboardWriter() = std::move(writer);
-    return previous;
+    static Seam<ClipboardWriterSignature> seam;
+    return seam;
 }
 
 void SetClipboardText(const QString& text)
 {
-    if (const ClipboardWriter& write = clipboardWriter()) {
+    if (const ClipboardWriter write = ClipboardSeam().current()) {
         write(text);
         return;
     }

@@ -1,5 +1,7 @@
 #include "untLogin.h"
 
+#include "LoginTexts.h"
+
 #include "MSGs.h"
 #include "untDm.h"
 #include "untGlobals.h"
@@ -14,17 +16,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace txt {
-// texts:LOGIN begin
-const QString FormCaption = QStringLiteral("ورود");
-const QString Label1 = QStringLiteral("نام کاربری :");
-const QString Label2 = QStringLiteral("رمز ورود :");
-const QString chkSaved = QStringLiteral("نام کاربری و رمز ورود در سیستم ذخیره گردد");
-const QString btnOk = QStringLiteral("ورود");
-const QString btnCancle = QStringLiteral("انصراف");
-// texts:LOGIN end
-}  // namespace txt
 
 namespace {
 // Names of the remembered login in the parameter store.
@@ -51,7 +42,7 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(txt::FormCaption);
+    setWindowTitle(LoginText::FormCaption);
     setLayoutDirection(Qt::RightToLeft);
     setStyleSheet(QStringLiteral(
         "TfrmLogin { background: #ffffff; }"
@@ -84,11 +75,11 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     headerLayout->addWidget(title);
     headerLayout->addStretch();
 
-    m_Label1 = new QLabel(txt::Label1, this);
+    m_Label1 = new QLabel(LoginText::Label1, this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
     m_edtUserName = new QLineEdit(this);
     m_edtUserName->setObjectName(QStringLiteral("edtUserName"));
-    m_Label2 = new QLabel(txt::Label2, this);
+    m_Label2 = new QLabel(LoginText::Label2, this);
     m_Label2->setObjectName(QStringLiteral("Label2"));
     m_edtPass = new QLineEdit(this);
     m_edtPass->setObjectName(QStringLiteral("edtPass"));
@@ -110,12 +101,12 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     m_AdvSmoothButton4->setFocusPolicy(Qt::NoFocus);
     m_AdvSmoothButton4->setAutoDefault(false);
 
-    m_chkSaved = new QCheckBox(txt::chkSaved, this);
+    m_chkSaved = new QCheckBox(LoginText::chkSaved, this);
     m_chkSaved->setObjectName(QStringLiteral("chkSaved"));
 
-    m_btnOk = new QPushButton(txt::btnOk, this);
+    m_btnOk = new QPushButton(LoginText::btnOk, this);
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
-    m_btnCancle = new QPushButton(txt::btnCancle, this);
+    m_btnCancle = new QPushButton(LoginText::btnCancle, this);
     m_btnCancle->setObjectName(QStringLiteral("btnCancle"));
     // Enter is handled by the text boxes themselves; a default button would log in twice.
     m_btnOk->setAutoDefault(false);
@@ -215,10 +206,14 @@ bool TfrmLogin::LoginRequest()
 {
     bool aResult = false;
     QString aMessage;
-    TDm& dm = Dm ? *Dm : CreateDm();
     const JsonBody body = JsonBody().add(QStringLiteral("user_name"), m_edtUserName->text())
                               .add(QStringLiteral("password"), m_edtPass->text());
-    const std::optional<QJsonArray> rows = dm.CallPostMethod(Method::user_login, aResult, aMessage, body);
+    // Start-up creates the gateway; without it the login fails like a call that was refused.
+    std::optional<QJsonArray> rows;
+    if (Dm)
+        rows = Dm->CallPostMethod(Method::user_login, aResult, aMessage, body);
+    else
+        aMessage = GatewayText::NoGateway;
     if (aResult && rows && !rows->isEmpty()) {
         // Read into a copy so that a malformed row leaves the previous user whole; walking from
         // the last row to the first leaves the first row's values.

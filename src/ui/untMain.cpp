@@ -1,5 +1,7 @@
 #include "untMain.h"
 
+#include "MainTexts.h"
+
 #include "Version.h"
 
 #include "DateProc.h"
@@ -25,29 +27,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace txt {
-// texts:MAIN begin
-const QString AdvSmoothToggleButton1Hint = QStringLiteral("کوچک نمایی");
-const QString AdvSmoothToggleButton3Hint = QStringLiteral("خروج از برنامه");
-const QString btnBase = QStringLiteral("اطلاعات پایه");
-const QString btnRegister = QStringLiteral("معرفی دستگاه ها");
-const QString btnMyDevice = QStringLiteral("دستگاه های من");
-const QString btnContorStatus = QStringLiteral("وضعیت کنتور");
-const QString btnDashboardReport = QStringLiteral("داشبرد گزارشات");
-const QString btnGetData = QStringLiteral("واکشی داده ها");
-const QString btnContorSetting = QStringLiteral("تنظیمات کنتور");
-const QString Label1 = QStringLiteral("نسخه برنامه : ") + QString::fromLatin1(NemoraVersion) +
-                       QStringLiteral("    به روز رسانی : 1402/10/24");
-const QString Label3 = QStringLiteral("کاربر :");
-const QString AdvSmoothButton9 = QStringLiteral("تغییر کاربر");
-const QString AdvSmoothButton9Hint = QStringLiteral("رکورد آخر");
-const QString ExitQuestion = QStringLiteral("برای خروج از برنامه اطمینان دارید؟");
-// texts:MAIN end
-// The maker's rights notice; the telephone number and web address are placeholders.
-const QString RightsNotice = QStringLiteral(
-    "کلیه حقوق این نرم‌افزار برای Nemora محفوظ است  |  پشتیبانی: \u2066021-0000-0000\u2069  |  www.nemora.example");
-}  // namespace txt
 
 namespace {
 // A tab caption keeps at most this many characters.
@@ -130,9 +109,9 @@ QWidget* TfrmMain::buildTopBar()
         return button;
     };
     m_AdvSmoothToggleButton1 = makeWindowButton("AdvSmoothToggleButton1", NemoraGlyph::Minimise,
-                                                txt::AdvSmoothToggleButton1Hint);
+                                                MainText::AdvSmoothToggleButton1Hint);
     m_AdvSmoothToggleButton3 = makeWindowButton("AdvSmoothToggleButton3", NemoraGlyph::Exit,
-                                                txt::AdvSmoothToggleButton3Hint);
+                                                MainText::AdvSmoothToggleButton3Hint);
     connect(m_AdvSmoothToggleButton1, &QToolButton::clicked, this, &TfrmMain::AdvSmoothToggleButton1Click);
     connect(m_AdvSmoothToggleButton3, &QToolButton::clicked, this, &TfrmMain::AdvSmoothToggleButton3Click);
     row->addWidget(m_AdvSmoothToggleButton1);
@@ -148,19 +127,19 @@ QWidget* TfrmMain::buildTopBar()
     row->addWidget(productName);
     row->addSpacing(28);
 
-    m_btnBase = addScreenButton(bar, "btnBase", txt::btnBase, QStringLiteral("TfrmBase"), NemoraGlyph::BaseData);
-    m_btnRegister = addScreenButton(bar, "btnRegister", txt::btnRegister, QStringLiteral("TfrmAllRegisterDevice"),
+    m_btnBase = addScreenButton(bar, "btnBase", MainText::btnBase, QStringLiteral("TfrmBase"), NemoraGlyph::BaseData);
+    m_btnRegister = addScreenButton(bar, "btnRegister", MainText::btnRegister, QStringLiteral("TfrmAllRegisterDevice"),
                                     NemoraGlyph::Register);
-    m_btnMyDevice = addScreenButton(bar, "btnMyDevice", txt::btnMyDevice, QStringLiteral("TfrmMyDeviceList"),
+    m_btnMyDevice = addScreenButton(bar, "btnMyDevice", MainText::btnMyDevice, QStringLiteral("TfrmMyDeviceList"),
                                     NemoraGlyph::MyDevices);
-    m_btnContorStatus = addScreenButton(bar, "btnContorStatus", txt::btnContorStatus,
+    m_btnContorStatus = addScreenButton(bar, "btnContorStatus", MainText::btnContorStatus,
                                         QStringLiteral("TfrmContorStatus"), NemoraGlyph::MeterStatus);
-    m_btnDashboardReport = addScreenButton(bar, "btnDashboardReport", txt::btnDashboardReport,
+    m_btnDashboardReport = addScreenButton(bar, "btnDashboardReport", MainText::btnDashboardReport,
                                            QStringLiteral("TfrmDashboardReport"), NemoraGlyph::Dashboard);
     m_btnDashboardReport->hide();   // the reports dashboard has no content yet
-    m_btnGetData = addScreenButton(bar, "btnGetData", txt::btnGetData, QStringLiteral("TfrmGetReport"),
+    m_btnGetData = addScreenButton(bar, "btnGetData", MainText::btnGetData, QStringLiteral("TfrmGetReport"),
                                    NemoraGlyph::FetchData);
-    m_btnContorSetting = addScreenButton(bar, "btnContorSetting", txt::btnContorSetting,
+    m_btnContorSetting = addScreenButton(bar, "btnContorSetting", MainText::btnContorSetting,
                                          QStringLiteral("TfrmContorSetting"), NemoraGlyph::MeterSettings);
     for (QToolButton* button : {m_btnBase, m_btnRegister, m_btnMyDevice, m_btnContorStatus, m_btnDashboardReport,
                                 m_btnGetData, m_btnContorSetting})
@@ -275,20 +254,20 @@ QWidget* TfrmMain::buildFooter()
         return line;
     };
 
-    m_Label3 = label("Label3", txt::Label3);
+    m_Label3 = label("Label3", MainText::Label3);
     m_lblUserLogined = label("lblUserLogined");
     m_AdvSmoothButton9 = new QToolButton(footer);
     m_AdvSmoothButton9->setObjectName(QStringLiteral("AdvSmoothButton9"));
-    m_AdvSmoothButton9->setText(txt::AdvSmoothButton9);
-    m_AdvSmoothButton9->setToolTip(txt::AdvSmoothButton9Hint);
+    m_AdvSmoothButton9->setText(MainText::AdvSmoothButton9);
+    m_AdvSmoothButton9->setToolTip(MainText::AdvSmoothButton9Hint);
     m_AdvSmoothButton9->setIcon(QIcon(NemoraGlyphPixmap(NemoraGlyph::ChangeUser, 40)));
     m_AdvSmoothButton9->setIconSize(QSize(18, 18));
     m_AdvSmoothButton9->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_AdvSmoothButton9->setFocusPolicy(Qt::NoFocus);
     connect(m_AdvSmoothButton9, &QToolButton::clicked, this, &TfrmMain::AdvSmoothButton9Click);
 
-    m_Label2 = label("Label2", txt::RightsNotice);
-    m_Label1 = label("Label1", txt::Label1);
+    m_Label2 = label("Label2", MainText::RightsNotice);
+    m_Label1 = label("Label1", MainText::Label1);
     m_lblDate = label("lblDate");
     m_lblTime = label("lblTime");
     m_lblTime->setMinimumWidth(m_lblTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16);
@@ -444,7 +423,7 @@ void TfrmMain::AdvSmoothToggleButton1Click()
 
 void TfrmMain::AdvSmoothToggleButton3Click()
 {
-    if (ShowConfirmBox(txt::ExitQuestion))
+    if (ShowConfirmBox(MainText::ExitQuestion))
         QCoreApplication::quit();
 }
 

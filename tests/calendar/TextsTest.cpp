@@ -9,10 +9,10 @@ namespace {
 
 class DateProcTexts : public ::testing::Test {
 protected:
-    void TearDown() override { ResetClock(); }
+    void TearDown() override { ClockSeam().install({}); }
     static void at(int y, int mo, int d, int h = 12, int mi = 0, int s = 0)
     {
-        SetFixedNow(QDateTime(QDate(y, mo, d), QTime(h, mi, s)));
+        ClockSeam().install(FixedClock(QDateTime(QDate(y, mo, d), QTime(h, mi, s))));
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(DateProcTexts, TodayAndLongDate)
         {QDate(2024, 1, 14), "1402/10/24", "يكشنبه 24 دي 1402"},
     };
     for (const auto& c : cases) {
-        SetFixedNow(QDateTime(c.date, QTime(8, 30)));
+        ClockSeam().install(FixedClock(QDateTime(c.date, QTime(8, 30))));
         EXPECT_EQ(TodaySolar(), c.today);
         EXPECT_EQ(SolarLongDate(TodaySolar()), QString::fromUtf8(c.longDate)) << c.today;
     }
@@ -54,7 +54,7 @@ TEST_F(DateProcTexts, ClockTexts)
         {QTime(12, 10, 0), "12:10", "12:10:00"},
     };
     for (const auto& c : cases) {
-        SetFixedNow(QDateTime(QDate(2024, 3, 20), c.time));
+        ClockSeam().install(FixedClock(QDateTime(QDate(2024, 3, 20), c.time)));
         EXPECT_EQ(NowHourMinute(), c.hm);
         EXPECT_EQ(NowHourMinuteSecond(), c.hms);
     }
@@ -63,13 +63,14 @@ TEST_F(DateProcTexts, ClockTexts)
 TEST_F(DateProcTexts, ClockSeamTakesAFunctionAndResets)
 {
     int calls = 0;
-    SetClock([&calls] {
-        ++calls;
-        return QDateTime(QDate(2024, 1, 14), QTime(7, 3, 0));
-    });
-    EXPECT_EQ(NowHourMinute(), "07:03");
-    EXPECT_EQ(calls, 1);
-    ResetClock();
+    {
+        ScopedSeam counting(ClockSeam(), [&calls] {
+            ++calls;
+            return QDateTime(QDate(2024, 1, 14), QTime(7, 3, 0));
+        });
+        EXPECT_EQ(NowHourMinute(), "07:03");
+        EXPECT_EQ(calls, 1);
+    }
     EXPECT_LE(qAbs(CurrentDateTime().secsTo(QDateTime::currentDateTime())), 5);
 }
 

@@ -8,6 +8,7 @@
 
 #include "DateProc.h"
 #include "MSGs.h"
+#include "ScopeGuard.h"
 #include "untDm.h"
 
 #include <QJsonObject>
@@ -432,19 +433,15 @@ TEST_F(E2eCatalogue, EveryMethodSucceedsAndItsRowsLoadWithTheScreensReaders)
 
     // The gateway shows a box only for a transport failure with a body; none may come up here.
     QStringList boxes;
-    struct Restore {
-        MessagePresenter presenter;
-        ~Restore()
-        {
-            SetMessagePresenter(std::move(presenter));
-            // The gateway's idle keep-alive connection would hold up the server's stop for seconds.
-            delete Dm;
-            Dm = nullptr;
-        }
-    } restore{SetMessagePresenter([&boxes](const MessageBoxRequest& box) {
+    ScopedSeam recordBoxes(MessagePresenterSeam(), [&boxes](const MessageBoxRequest& box) {
         boxes << box.caption + QStringLiteral(": ") + box.text;
         return int(mrOk);
-    })};
+    });
+    ScopeGuard dropGateway([] {
+        // The gateway's idle keep-alive connection would hold up the server's stop for seconds.
+        delete Dm;
+        Dm = nullptr;
+    });
 
     Context context;
     QSet<QString> succeeded;

@@ -53,9 +53,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        DateProc::SetFixedNow(QDateTime(QDate(2024, 3, 24), QTime(10, 0)));   // 1403/01/05
+        DateProc::ClockSeam().install(DateProc::FixedClock(QDateTime(QDate(2024, 3, 24), QTime(10, 0))));   // 1403/01/05
     }
-    void TearDown() override { DateProc::ResetClock(); }
+    void TearDown() override { DateProc::ClockSeam().install({}); }
 
     QString Render(const ConsumptionReport& report, const QString& name)
     {
@@ -142,10 +142,10 @@ TEST_F(ConsumptionReportPdf, FieldsComeFromTodayAndTheSerialBox)
 TEST_F(ConsumptionReportPdf, PreviewGoesThroughTheInstalledPresenter)
 {
     QVector<ConsumptionReport> shown;
-    const ReportPreviewPresenter previous = SetReportPreviewPresenter(
-        [&shown](const ConsumptionReport& report, QWidget*) { shown.append(report); });
-    PreviewConsumptionReport(QStringLiteral("123456789012345"), MakeConsumptionRows(5, 30), nullptr);
-    SetReportPreviewPresenter(previous);
+    {
+        ScopedSeam preview(ReportPreviewSeam(), [&shown](const ConsumptionReport& report, QWidget*) { shown.append(report); });
+        PreviewConsumptionReport(QStringLiteral("123456789012345"), MakeConsumptionRows(5, 30), nullptr);
+    }
 
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].rows.size(), 5);

@@ -7,7 +7,7 @@
 #include "Seams.h"
 #include "SolarDateEdit.h"
 #include "ConsumptionReport.h"
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "Gauge.h"
 #include "untChartCircle.h"
 #include "untChartLine.h"
@@ -20,7 +20,7 @@
 
 using ContorStatus::DateFilter;
 using ContorStatus::Period;
-namespace T = ContorStatusText;
+namespace T = StatusShown;
 
 namespace {
 
@@ -257,11 +257,12 @@ TEST_F(ConsumptionViewsTest, ExportWritesTheGridUnderTheScreenPrefix)
 {
     loadAll();
     QTemporaryDir dir;
-    FolderChooser previous = SetFolderChooser([&](QWidget*, const QString&) { return dir.path(); });
     BoxRecorder boxes(mrYes);
-    find<QToolButton>("AdvSmoothButton2")->click();
-    button("AdvSmoothButton7")->click();
-    SetFolderChooser(previous);
+    {
+        ScopedSeam chooser(FolderChooserSeam(), [&](QWidget*, const QString&) { return dir.path(); });
+        find<QToolButton>("AdvSmoothButton2")->click();
+        button("AdvSmoothButton7")->click();
+    }
     const QString file = QDir(dir.path()).filePath(QStringLiteral("Consumed_List 14020517.xlsx"));
     EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
     ASSERT_FALSE(boxes.boxes.isEmpty());
@@ -274,13 +275,14 @@ TEST_F(ConsumptionViewsTest, ReportListsTheGridRowsUnderTheMeterSerial)
     loadAll();
     ConsumptionReport shown;
     int previews = 0;
-    ReportPreviewPresenter previous = SetReportPreviewPresenter([&](const ConsumptionReport& report, QWidget*) {
-        shown = report;
-        ++previews;
-    });
-    find<QToolButton>("AdvSmoothButton3")->click();
-    button("AdvSmoothButton8")->click();
-    SetReportPreviewPresenter(previous);
+    {
+        ScopedSeam preview(ReportPreviewSeam(), [&](const ConsumptionReport& report, QWidget*) {
+            shown = report;
+            ++previews;
+        });
+        find<QToolButton>("AdvSmoothButton3")->click();
+        button("AdvSmoothButton8")->click();
+    }
     ASSERT_EQ(previews, 1);
     EXPECT_EQ(shown.lblDate, kToday);
     EXPECT_EQ(shown.lblDeviceName, T::ReportMeterPrefix + kSerial);
@@ -316,9 +318,8 @@ TEST_F(ConsumptionViewsTest, ChartsOpenWithoutBlockingAndOnlyForRows)
     EXPECT_EQ(pies[0]->chartData().pieSlots.size(), 2);
     EXPECT_TRUE(screen->isEnabled());   // the status screen stays usable
     lines[0]->close();
-    QTest::qWait(10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(screen->findChildren<TfrmChartLine*>().size(), 1);   // destroyed when closed
+    // destroyed when closed
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->findChildren<TfrmChartLine*>().size() == 1; }, 2000));
 }
 
 TEST_F(ConsumptionViewsTest, TitleMarkersSortTheShownTableByEveryMarkedColumn)

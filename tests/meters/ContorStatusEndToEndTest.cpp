@@ -8,7 +8,7 @@
 #include "MetersScreens.h"
 #include "ScreenRegistry.h"
 #include "untLogin.h"
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "Gauge.h"
 #include "untContorStatus.h"
 #include "untDeviceSelected.h"
@@ -27,7 +27,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace T = ContorStatusText;
+namespace T = StatusShown;
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST(ContorStatusEndToEnd, OperatorPicksAMeterAndSeesItsReportAndConsumption)
     ASSERT_TRUE(server.start(error)) << error.toStdString();
     CreateDm();
     Dm->setBaseAddress(server.baseUrl);
-    DateProc::ResetClock();
+    ScopedSeam realClock(DateProc::ClockSeam(), {});
 
     // Log in through the login dialog's request, as the program does.
     {
@@ -132,10 +132,7 @@ TEST(ContorStatusEndToEnd, OperatorPicksAMeterAndSeesItsReportAndConsumption)
     QString picked;
     ModalAnswerer<TfrmDeviceSelected> answer([&](TfrmDeviceSelected* dialog) {
         auto* timer = dialog->findChild<QTimer*>("tmrLoad");
-        QElapsedTimer clock;
-        clock.start();
-        while (timer->isActive() && clock.elapsed() < 10000)
-            QTest::qWait(20);
+        QTest::qWaitFor([&] { return !timer->isActive(); }, 10000);
         auto* grid = dialog->findChild<ListGrid*>("grd");
         if (grid->rowCount() > 0) {
             grid->setCurrentRow(0);

@@ -1,7 +1,7 @@
 // The status screen's rules without a window: battery and valve texts, the latest-report row,
 // gauges on a fixed calendar, the average, the date filter and row navigation.
 #include "ContorStatusLogic.h"
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "SolarDateEdit.h"
 
 #include <QJsonDocument>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace ContorStatus;
-namespace T = ContorStatusText;
+namespace T = StatusShown;
 
 namespace {
 

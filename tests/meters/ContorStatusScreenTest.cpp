@@ -2,7 +2,7 @@
 // latest-report boxes, the rule for a different meter, and the refresh timer.
 #include "StatusScreenFixture.h"
 
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "SolarDateEdit.h"
 #include "Gauge.h"
 #include "untErrorInfo.h"
@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace T = ContorStatusText;
+namespace T = StatusShown;
 
 namespace {
 const QStringList kReportBoxes = {"edtReceiveDate", "edtReceveTime", "edtWorkHours",  "edtErrorCode",
@@ -239,8 +239,7 @@ TEST_F(StatusScreenTest, FirstRefreshAfterAboutOneSecondThenOnlyWhileChecked)
     screen = std::make_unique<TfrmContorStatus>();
     EXPECT_TRUE(timer()->isActive());
     EXPECT_EQ(timer()->interval(), 1000);
-    while (label("lblUpdated")->text() == T::UpdatedCaption && clock.elapsed() < 5000)
-        QTest::qWait(20);
+    QTest::qWaitFor([&] { return label("lblUpdated")->text() != T::UpdatedCaption; }, 5000);
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_NE(label("lblUpdated")->text(), T::UpdatedCaption);
     EXPECT_FALSE(timer()->isActive());   // the box is not ticked
@@ -298,7 +297,7 @@ TEST_F(StatusScreenTest, PickerChoiceFillsTheBoxAndRefreshes)
         if (c.byContract)
             radio("rbContractNo")->click();
         edit("edtSerial")->setText("old");
-        SetMeterPicker([&](QWidget*) { return c.picked; });
+        ScopedSeam picker(MeterPickerSeam(), [&](QWidget*) { return c.picked; });
         scriptRefresh(JsonText({ReportRowObject(1)}));
         find<QToolButton>(c.byContract ? "btnContractSelected" : "btnSerialSelected")->click();
         EXPECT_EQ(requestedPaths().size(), c.requests);

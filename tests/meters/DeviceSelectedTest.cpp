@@ -4,13 +4,14 @@
 #include "untGlobals.h"
 #include "ListGrid.h"
 #include "Seams.h"
-#include "ContorStatusTexts.h"
+#include "ShownTexts.h"
 #include "untDeviceSelected.h"
 #include "ListScreen.h"
 #include "QtPrinters.h"
 #include "ScriptedHttpServer.h"
 #include "UiTestSupport.h"
 
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace T = DeviceSelectedText;
+namespace T = PickerShown;
 
 namespace {
 
@@ -53,11 +54,8 @@ protected:
     // Waits for the dialog's first load.
     static void waitForLoad(TfrmDeviceSelected& dialog)
     {
-        QElapsedTimer clock;
-        clock.start();
         auto* timer = dialog.findChild<QTimer*>("tmrLoad");
-        while (timer->isActive() && clock.elapsed() < 5000)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return !timer->isActive() && !Dm->isBusy(); }, 5000);
     }
 
     ScriptedHttpServer m_server;
@@ -72,6 +70,7 @@ TEST_F(DeviceSelectedTest, LoadsTheOrganisationsMetersOnceAfterTheTimer)
     EXPECT_EQ(dialog.windowTitle(), T::PickerCaption);
     auto* timer = dialog.findChild<QTimer*>("tmrLoad");
     ASSERT_NE(timer, nullptr);
+    QSignalSpy fired(timer, &QTimer::timeout);
     EXPECT_EQ(timer->interval(), 300);
     EXPECT_TRUE(m_server.requests().isEmpty());
     waitForLoad(dialog);
@@ -92,8 +91,10 @@ TEST_F(DeviceSelectedTest, LoadsTheOrganisationsMetersOnceAfterTheTimer)
     EXPECT_EQ(grid->cellText(2, 2), "C-3");
     EXPECT_EQ(grid->cellText(1, 3), "Unit B");
     EXPECT_FALSE(grid->isLoading());
-    QTest::qWait(400);
-    EXPECT_EQ(m_server.requests().size(), 1);   // the timer loads once
+    // The timer loads once: it fired once and is stopped, so no second request can follow.
+    EXPECT_EQ(fired.count(), 1);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(m_server.requests().size(), 1);
 }
 
 TEST_F(DeviceSelectedTest, AFailedOrEmptyLoadLeavesTheGridEmptyWithoutABox)
@@ -151,7 +152,7 @@ TEST_F(DeviceSelectedTest, PickMeterReturnsTheChosenSerialOrNothing)
 TEST_F(DeviceSelectedTest, SerialAndFileNumberColumnsCopyToTheClipboard)
 {
     QStringList copied;
-    ClipboardWriter previous = SetClipboardWriter([&](const QString& text) { copied << text; });
+    ScopedSeam clipboard(ClipboardSeam(), [&](const QString& text) { copied << text; });
     {
         // An empty grid copies nothing.
         m_server.enqueueEnvelope("1", QString(), "[]");
@@ -167,6 +168,5 @@ TEST_F(DeviceSelectedTest, SerialAndFileNumberColumnsCopyToTheClipboard)
     grid->setCurrentRow(1);
     for (int column : {0, 1, 2, 3, 4})
         dialog.list()->grdCellClick(1, column);
-    SetClipboardWriter(previous);
     EXPECT_EQ(copied, (QStringList{"100000000000002", "F-2"}));
 }

@@ -17,8 +17,8 @@ namespace {
 // 24 March 2024 is 1403/01/05, a Sunday.
 class SolarDateEditOnFixedDay : public ::testing::Test {
 protected:
-    void SetUp() override { DateProc::SetFixedNow(QDateTime(QDate(2024, 3, 24), QTime(10, 0))); }
-    void TearDown() override { DateProc::ResetClock(); }
+    void SetUp() override { DateProc::ClockSeam().install(DateProc::FixedClock(QDateTime(QDate(2024, 3, 24), QTime(10, 0)))); }
+    void TearDown() override { DateProc::ClockSeam().install({}); }
 };
 
 TEST(TidySolarDateText, NormalisesDatesAndKeepsWhatItCannotRead)

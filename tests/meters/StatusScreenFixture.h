@@ -70,7 +70,7 @@ protected:
         Dm->setTimeoutMs(10000);
         int y = 1402, m = 5, d = 17;
         DateProc::SolarToGregorian(y, m, d);
-        DateProc::SetFixedNow(QDateTime(QDate(y, m, d), QTime(10, 42, 7)));
+        DateProc::ClockSeam().install(DateProc::FixedClock(QDateTime(QDate(y, m, d), QTime(10, 42, 7))));
         screen = std::make_unique<TfrmContorStatus>();
         timer()->stop();   // each test drives the refresh itself unless it tests the timer
         screen->show();
@@ -79,8 +79,8 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        SetMeterPicker({});
-        DateProc::ResetClock();
+        MeterPickerSeam().install({});
+        DateProc::ClockSeam().install({});
         Dm->setBaseAddress(ServerBaseAddress);
     }
 

@@ -10,7 +10,7 @@
 #include "SolarDateEdit.h"
 #include "untLogin.h"
 #include "untMain.h"
-#include "ContorStatusTexts.h"
+#include "MetersTexts.h"
 #include "untContorStatus.h"
 #include "untDeviceSelected.h"
 #include "untErrorInfo.h"
@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     save(frmMain, "status-empty");
 
     whenModal<TfrmDeviceSelected>([](TfrmDeviceSelected* dialog) {
-        QTest::qWait(800);
+        auto* timer = dialog->findChild<QTimer*>("tmrLoad");
+        QTest::qWaitFor([&] { return !timer->isActive() && !Dm->isBusy(); }, 5000);
         dialog->findChild<ListGrid*>("grd")->setCurrentRow(2);
         save(*dialog, "picker");
         dialog->findChild<QPushButton*>("AdvSmoothButton1")->click();

@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        DateProc::ResetClock();
+        DateProc::ClockSeam().install({});
         m_server.reset();
         m_store.reset();
         std::error_code ignored;
@@ -51,13 +51,13 @@ protected:
     }
     void fillOn(const QDateTime& moment)
     {
-        DateProc::SetFixedNow(moment);
+        DateProc::ClockSeam().install(DateProc::FixedClock(moment));
         m_filledAt = moment;
         ASSERT_TRUE(fillDemo(*m_store));
     }
     void moveClock(int days, int minutes = 0)
     {
-        DateProc::SetFixedNow(m_filledAt.addDays(days).addSecs(minutes * 60));
+        DateProc::ClockSeam().install(DateProc::FixedClock(m_filledAt.addDays(days).addSecs(minutes * 60)));
     }
     Json call(const std::string& method, const Json& body) { return Json::parse(m_server->handle(method, body.dump()).toJson()); }
     Json rows(const std::string& method, const std::string& serial) { return call(method, Json{{"serial", serial}})["data"]; }
@@ -259,7 +259,7 @@ TEST_F(DemoCatchUpTest, TheLatestValveOrderWinsForCatchUpAndLiveReportsAlike)
     };
     const auto order = [&](const std::string& serial, bool manual, const char* valve, int minutesAfterFill) {
         const QDateTime at = m_filledAt.addSecs(minutesAfterFill * 60);
-        DateProc::SetFixedNow(at);
+        DateProc::ClockSeam().install(DateProc::FixedClock(at));
         const Json reply =
             manual ? call("set_new_device_setting", Json{{"serial", serial}, {"solenoid_valve", valve}, {"openness_percent", 100},
                                                          {"send_data_time", 86400}, {"sended", true}})

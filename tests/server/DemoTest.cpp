@@ -23,14 +23,14 @@ protected:
         int y = 0, m = 0, d = 0;
         std::sscanf(GetParam(), "%d/%d/%d", &y, &m, &d);
         DateProc::SolarToGregorian(y, m, d);
-        DateProc::SetFixedNow(QDateTime(QDate(y, m, d), QTime(10, 15)));
+        DateProc::ClockSeam().install(DateProc::FixedClock(QDateTime(QDate(y, m, d), QTime(10, 15))));
         m_store = std::make_unique<Store>((m_dir / "demo.db").string());
         ASSERT_TRUE(fillDemo(*m_store));
         m_server = std::make_unique<Server>(*m_store);
     }
     void TearDown() override
     {
-        DateProc::ResetClock();
+        DateProc::ClockSeam().install({});
         m_server.reset();
         m_store.reset();
         std::error_code ignored;
@@ -144,7 +144,7 @@ TEST_P(DemoTest, LiveMetersReportAndObeyTheirValve)
     Json before = call("get_last_log_by_serial", Json{{"serial", meter}})["data"][0];
     ASSERT_EQ(call("set_new_device_setting", Json{{"serial", meter}, {"solenoid_valve", "AA"}, {"openness_percent", 100},
                                                   {"send_data_time", 600}, {"sended", true}})["settings"]["success"], "1");
-    DateProc::SetFixedNow(DateProc::CurrentDateTime().addSecs(30));
+    DateProc::ClockSeam().install(DateProc::FixedClock(DateProc::CurrentDateTime().addSecs(30)));
     EXPECT_EQ(live.reportOnce(), static_cast<int>(serials.size()));
     const Json after = call("get_last_log_by_serial", Json{{"serial", meter}})["data"][0];
     EXPECT_EQ(after["SolenoidValveStatus"], "AA");

@@ -61,7 +61,7 @@ void ServerFixture::SetUp()
 
 void ServerFixture::TearDown()
 {
-    DateProc::ResetClock();
+    DateProc::ClockSeam().install({});
     m_server.reset();
     m_store.reset();
     std::error_code ignored;
@@ -71,7 +71,7 @@ void ServerFixture::TearDown()
 void ServerFixture::setNow(const QDateTime& now)
 {
     m_now = now;
-    DateProc::SetFixedNow(now);
+    DateProc::ClockSeam().install(DateProc::FixedClock(now));
 }
 
 Json ServerFixture::call(const std::string& method, const Json& body)

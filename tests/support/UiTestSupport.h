@@ -16,14 +16,7 @@
 // Records every box and answers each with a fixed code; restores the previous presenter.
 class BoxRecorder {
 public:
-    explicit BoxRecorder(int answer = mrNone) : m_answer(answer)
-    {
-        m_previous = SetMessagePresenter([this](const MessageBoxRequest& box) {
-            boxes.append(box);
-            return m_answer;
-        });
-    }
-    ~BoxRecorder() { SetMessagePresenter(std::move(m_previous)); }
+    explicit BoxRecorder(int answer = mrNone) : m_answer(answer) {}
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
 
@@ -31,7 +24,10 @@ public:
 
 private:
     int m_answer;
-    MessagePresenter m_previous;
+    ScopedSeam<MessagePresenterSignature> m_presenter{MessagePresenterSeam(), [this](const MessageBoxRequest& box) {
+        boxes.append(box);
+        return m_answer;
+    }};
 };
 
 // Waits (in the running event loop) for a modal window of type W and acts on it once. Give up

@@ -17,8 +17,8 @@ protected:
     {
         ListScreenTest::SetUp();
         ASSERT_TRUE(m_folder.isValid());
-        DateProc::SetFixedNow(QDateTime(QDate(2024, 3, 24), QTime(10, 0)));   // 1403/01/05
-        m_previousChooser = SetFolderChooser([this](QWidget*, const QString& title) {
+        DateProc::ClockSeam().install(DateProc::FixedClock(QDateTime(QDate(2024, 3, 24), QTime(10, 0))));   // 1403/01/05
+        m_previousChooser = FolderChooserSeam().install([this](QWidget*, const QString& title) {
             m_chooserTitles << title;
             return m_chosen;
         });
@@ -27,8 +27,8 @@ protected:
 
     void TearDown() override
     {
-        SetFolderChooser(m_previousChooser);
-        DateProc::ResetClock();
+        FolderChooserSeam().install(m_previousChooser);
+        DateProc::ClockSeam().install({});
         ListScreenTest::TearDown();
     }
 

@@ -3,6 +3,7 @@
 
 #include "ListTestSupport.h"
 
+#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QMenu>
 #include <QTest>
@@ -237,6 +238,7 @@ TEST_F(ListScreenTest, FirstLoadRunsOnceFromTheTimer)
                           Case{ListMode::TimerOnly, true}, Case{ListMode::TimerOnlyNoIndicator, false}}) {
         m_server.clear();
         make(c.mode, 30);
+        QSignalSpy fired(m_screen->tmrLoad(), &QTimer::timeout);
         EXPECT_EQ(m_screen->tmrLoad()->objectName(), QStringLiteral("tmrLoad"));
         EXPECT_EQ(m_screen->tmrLoad()->interval(), 30);
         bool loadingWhenShown = !c.loadingShown;
@@ -244,7 +246,9 @@ TEST_F(ListScreenTest, FirstLoadRunsOnceFromTheTimer)
         m_server.enqueueEnvelope(QStringLiteral("1"), QStringLiteral("empty"), "[]");
         m_server.enqueueEnvelope(QStringLiteral("1"), QStringLiteral("ok"), rowsJson({{"A", 1}}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.requests().size() == 1; }, 5000));
-        QTest::qWait(150);
+        // Once the load has ended and the timer is stopped, nothing can ask again.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Dm && !Dm->isBusy(); }, 5000));
+        EXPECT_EQ(fired.count(), 1);
         EXPECT_EQ(m_server.requests().size(), 1);
         EXPECT_FALSE(m_screen->tmrLoad()->isActive());
         EXPECT_EQ(loadingWhenShown, c.loadingShown);

@@ -90,17 +90,12 @@ struct BoxRecorder {
     QList<MessageBoxRequest> boxes;
     int answer = mrYes;
     std::function<void(const MessageBoxRequest&)> onBox;
-    MessagePresenter previous;
-    BoxRecorder()
-    {
-        previous = SetMessagePresenter([this](const MessageBoxRequest& box) {
-            boxes.append(box);
-            if (onBox)
-                onBox(box);
-            return box.buttons == mbYesNo ? answer : int(mrOk);
-        });
-    }
-    ~BoxRecorder() { SetMessagePresenter(previous); }
+    ScopedSeam<MessagePresenterSignature> presenter{MessagePresenterSeam(), [this](const MessageBoxRequest& box) {
+        boxes.append(box);
+        if (onBox)
+            onBox(box);
+        return box.buttons == mbYesNo ? answer : int(mrOk);
+    }};
 };
 
 // The bytes of one entry of a zip file, or an empty array when it is not there.
@@ -158,7 +153,7 @@ protected:
     {
         CreateDm();
         Dm->setBaseAddress(m_server.baseUrl());
-        m_previousClipboard = SetClipboardWriter([this](const QString& text) { m_clipboard << text; });
+        m_previousClipboard = ClipboardSeam().install([this](const QString& text) { m_clipboard << text; });
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         m_grd = new ListGrid(m_window.get());
@@ -172,7 +167,7 @@ protected:
     void TearDown() override
     {
         m_screen.reset();
-        SetClipboardWriter(m_previousClipboard);
+        ClipboardSeam().install(m_previousClipboard);
     }
 
     void make(ListMode mode, int delayMs = -1)

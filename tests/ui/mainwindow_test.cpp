@@ -184,16 +184,14 @@ TEST_F(MainWindowTest, TheBackgroundPanelReturnsAtTheNextTickAfterTheLastTabClos
 
 TEST_F(MainWindowTest, TheLongDateIsRebuiltOnlyWhenTheDayChanges)
 {
-    struct ClockGuard {
-        ~ClockGuard() { DateProc::ResetClock(); }
-    } guard;
-    DateProc::SetFixedNow(QDateTime(QDate(2024, 1, 14), QTime(23, 59, 59)));
+    QDateTime now(QDate(2024, 1, 14), QTime(23, 59, 59));
+    ScopedSeam clock(DateProc::ClockSeam(), [&now] { return now; });
     DateProc::CachedToday().clear();
     TfrmMain window;
     auto* lblDate = control<QLabel>(&window, "lblDate");
     auto* lblTime = control<QLabel>(&window, "lblTime");
     ASSERT_TRUE(lblDate && lblTime);
-    EXPECT_EQ(lblDate->text(), DateProc::SolarLongDate("1402/10/24"));
+    EXPECT_EQ(lblDate->text(), QStringLiteral("يكشنبه 24 دي 1402"));
     EXPECT_EQ(lblTime->text(), "23:59:59");
 
     // Same day: the label is left alone (a stand-in text shows that it was not rebuilt).
@@ -201,9 +199,9 @@ TEST_F(MainWindowTest, TheLongDateIsRebuiltOnlyWhenTheDayChanges)
     window.tmrMainTimer();
     EXPECT_EQ(lblDate->text(), "unchanged");
 
-    DateProc::SetFixedNow(QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0)));
+    now = QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0));
     window.tmrMainTimer();
-    EXPECT_EQ(lblDate->text(), DateProc::SolarLongDate("1402/10/25"));
+    EXPECT_EQ(lblDate->text(), QStringLiteral("دوشنبه 25 دي 1402"));
     EXPECT_EQ(lblTime->text(), "00:00:00");
     EXPECT_EQ(DateProc::CachedToday(), "1402/10/25");
 }

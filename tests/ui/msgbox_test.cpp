@@ -234,7 +234,7 @@ TEST(MsgBoxPresenter, AnswersTheButtonPressedAndZeroWhenClosed)
          [](TfrmMsgBox* box) { QTest::keyClick(box->focusWidget(), Qt::Key_Return); }, mrYes},
     };
     // The window presenter is the one the application installed.
-    const MessagePresenter saved = SetMessagePresenter(&PresentMsgBoxWindow);
+    ScopedSeam windows(MessagePresenterSeam(), &PresentMsgBoxWindow);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString focused;
@@ -247,5 +247,4 @@ TEST(MsgBoxPresenter, AnswersTheButtonPressedAndZeroWhenClosed)
         EXPECT_TRUE(answer.done());
         EXPECT_EQ(focused, QStringLiteral("cmds0"));
     }
-    SetMessagePresenter(saved);
 }

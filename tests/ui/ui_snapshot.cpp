@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     SetParamStoreFile(store.filePath("params.ini"));
     CreateDm().setBaseAddress(QStringLiteral("http://127.0.0.1:9/ws/"));   // nothing listens there
 
-    SetMessagePresenter([](const MessageBoxRequest& request) {
+    MessagePresenterSeam().install([](const MessageBoxRequest& request) {
         TfrmMsgBox box;
         box.Prepare(request.text, request.buttons, request.icon, request.caption);
         box.show();

@@ -39,12 +39,12 @@ protected:
     void SetUp() override
     {
         dm.setBaseAddress(server.baseUrl());
-        previous = SetMessagePresenter([this](const MessageBoxRequest& box) {
+        previous = MessagePresenterSeam().install([this](const MessageBoxRequest& box) {
             boxes.append(box);
             return int(mrOk);
         });
     }
-    void TearDown() override { SetMessagePresenter(previous); }
+    void TearDown() override { MessagePresenterSeam().install(previous); }
 
     std::optional<QJsonArray> call(Op op, bool& result, QString& message)
     {

@@ -76,12 +76,12 @@ protected:
     void SetUp() override
     {
         dm.setBaseAddress(peer.baseUrl());
-        previous = SetMessagePresenter([this](const MessageBoxRequest& box) {
+        previous = MessagePresenterSeam().install([this](const MessageBoxRequest& box) {
             boxes.append(box);
             return int(mrOk);
         });
     }
-    void TearDown() override { SetMessagePresenter(previous); }
+    void TearDown() override { MessagePresenterSeam().install(previous); }
 
     RawPeer peer;
     TDm dm;

@@ -91,7 +91,7 @@ TEST(NemoraCall, LeavesTheInstalledPresenterInPlace)
 {
     ScriptedHttpServer server;
     int seen = 0;
-    const MessagePresenter before = SetMessagePresenter([&seen](const MessageBoxRequest&) {
+    ScopedSeam countBoxes(MessagePresenterSeam(), [&seen](const MessageBoxRequest&) {
         ++seen;
         return int(mrOk);
     });
@@ -100,7 +100,6 @@ TEST(NemoraCall, LeavesTheInstalledPresenterInPlace)
     EXPECT_EQ(seen, 0);
     ShowErrorBox("after");
     EXPECT_EQ(seen, 1);
-    SetMessagePresenter(before);
 }
 
 TEST(NemoraCall, NoServerListening)

@@ -558,3 +558,23 @@ TEST_F(ReplyReading, RandomAndDamagedBodiesAgree)
         }
     }
 }
+
+// Library code never makes the gateway itself: without Dm a list load is a failed call that says
+// why, and no gateway appears behind the caller's back.
+TEST_F(ReplyReading, WithoutTheGatewayALoadFailsAndCreatesNone)
+{
+    TDm* const gateway = Dm;
+    Dm = nullptr;
+    ListTable table(fields());
+    ListRequest request;
+    request.method = QStringLiteral("m");
+    bool result = true;
+    QString message;
+    const int rows = LoadListRows(table, request, reader(), result, message);
+    EXPECT_EQ(Dm, nullptr);
+    Dm = gateway;
+    EXPECT_EQ(rows, 0);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(message, QStringLiteral("no gateway: CreateDm() was not called"));
+    EXPECT_TRUE(m_server.requests().isEmpty());
+}

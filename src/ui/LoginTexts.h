@@ -1,0 +1,13 @@
+#pragma once
+// The texts of the login window.
+
+#include <QString>
+
+namespace LoginText {
+inline const QString FormCaption = QStringLiteral("ورود");
+inline const QString Label1 = QStringLiteral("نام کاربری :");
+inline const QString Label2 = QStringLiteral("رمز ورود :");
+inline const QString chkSaved = QStringLiteral("نام کاربری و رمز ورود در سیستم ذخیره گردد");
+inline const QString btnOk = QStringLiteral("ورود");
+inline const QString btnCancle = QStringLiteral("انصراف");
+}  // namespace LoginText
