@@ -55,6 +55,8 @@ const QString ServerNoAnswerText = QStringLiteral("سرور در نشانی %1 �
 const QString ServerHungUpText = QStringLiteral("سرور در نشانی %1 بدون پاسخ کامل ارتباط را قطع کرد");
 const QString ReplyTooLargeText = QStringLiteral("پاسخ سرور بزرگتر از حافظه در دسترس است");
 const QString ReplyUnreadableText = QStringLiteral("پاسخ سرور قابل خواندن نیست");
+const QString CancelledText = QStringLiteral("انتظار برای پاسخ سرور به درخواست کاربر لغو شد") + QStringLiteral("\r\n") +
+                              QStringLiteral("درخواست: %1");
 
 const int StatusServiceUnavailable = 503;
 const int StatusFirstServerError = 500;
@@ -431,7 +433,59 @@ enum class Verb { Get, Post };
 enum class Want { RowsAlways, RowsOnSuccess, Nothing };
 
 // How an exchange ended before any reply could be judged by its status.
-enum class Transport { Answered, Unreachable, TimedOut, HungUp, TooLarge };
+enum class Transport { Answered, Unreachable, TimedOut, HungUp, TooLarge, Cancelled };
+
+// Holds back the user's input while a call waits, except to one open target, and hands it on
+// in its order when the wait ends: a click or key given meanwhile is late, never lost.
+class InputHold : public QObject {
+public:
+    explicit InputHold(std::function<bool(QObject*)> passes) : m_passes(std::move(passes))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputHold() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (auto& [receiver, event] : m_held)
+            if (receiver)
+                QCoreApplication::postEvent(receiver, event.release());
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            if (isOpen(receiver))
+                return false;
+            // Held where it first arrives (for a real click, the window, which passes it on to
+            // the widget under the mouse or with the focus when it is handed on).
+            m_held.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+            return true;
+        case QEvent::MouseMove:
+        case QEvent::HoverMove:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return !isOpen(receiver);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool isOpen(QObject* receiver) const { return m_passes && m_passes(receiver); }
+    std::function<bool(QObject*)> m_passes;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
+};
 
 // What one exchange left behind, the input of the failure decision.
 struct Exchange {
@@ -469,6 +523,11 @@ struct TDm::Impl {
     int timeoutMs = 120000;
     bool busy = false;
     std::function<void(bool)> busyHook;
+    std::function<void(const WaitProgress&)> progressHook;
+    std::function<bool(QObject*)> inputPasses;
+    QPointer<QNetworkReply> waiting;   // the reply a call waits for
+    bool cancelled = false;
+    QString method;
     std::unique_ptr<QNetworkAccessManager> client;
 
     QNetworkRequest ResetRequest(const QString& methodName);
@@ -537,7 +596,15 @@ Exchange TDm::Impl::send(Verb verb, const QString& methodName, const QByteArray*
     QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
 
     bool timedOut = false;
+    cancelled = false;
+    waiting = reply;
+    if (progressHook) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this, &replyBody](qint64 received, qint64 total) {
+            progressHook({method, qMax<qint64>(received, replyBody.size()), total > 0 ? total : -1});
+        });
+    }
     {
+        InputHold hold(inputPasses);
         QEventLoop loop;
         QTimer deadline;
         deadline.setSingleShot(true);
@@ -553,15 +620,18 @@ Exchange TDm::Impl::send(Verb verb, const QString& methodName, const QByteArray*
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         deadline.start();
         if (!reply->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            loop.exec();
     }
+    waiting = nullptr;
 
     Exchange exchange;
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     drain();
     exchange.status = status;
-    if (tooLarge) {
+    if (cancelled) {
+        exchange.transport = Transport::Cancelled;
+    } else if (tooLarge) {
         exchange.transport = Transport::TooLarge;
     } else if (timedOut) {
         exchange.transport = Transport::TimedOut;
@@ -620,6 +690,9 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
             if (busyHook)
                 busyHook(false);
         });
+        method = methodName;
+        if (progressHook)
+            progressHook({methodName, 0, -1});
         exchange = send(verb, methodName, verb == Verb::Post ? &payload : nullptr);
     }
 
@@ -635,6 +708,7 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
     case Transport::TimedOut: aMessage = ServerNoAnswerText.arg(base); return std::nullopt;
     case Transport::HungUp: aMessage = ServerHungUpText.arg(base); return std::nullopt;
     case Transport::TooLarge: aMessage = ReplyTooLargeText; return std::nullopt;
+    case Transport::Cancelled: aMessage = CancelledText.arg(methodName); return std::nullopt;
     }
     // The server's own text goes back as the message rather than into a box of the gateway's:
     // callers show a failed call's message, and a box here made that a second, empty one.
@@ -711,6 +785,24 @@ void TDm::setBaseAddress(const QString& base)
 bool TDm::isBusy() const
 {
     return d->busy;
+}
+
+void TDm::setProgressHook(std::function<void(const WaitProgress&)> hook)
+{
+    d->progressHook = std::move(hook);
+}
+
+void TDm::cancel()
+{
+    if (!d->waiting)
+        return;
+    d->cancelled = true;
+    d->waiting->abort();
+}
+
+void TDm::setInputPasses(std::function<bool(QObject* receiver)> passes)
+{
+    d->inputPasses = std::move(passes);
 }
 
 void TDm::setBusyHook(std::function<void(bool)> hook)

@@ -162,6 +162,22 @@ public:
     // wait cursor). The gateway itself knows nothing of windows.
     void setBusyHook(std::function<void(bool)> hook);
 
+    // What a waiting call has received so far, for a display of the wait: the method, the
+    // bytes of the reply body so far and of how many (-1 while the server has not said).
+    struct WaitProgress {
+        QString method;
+        qint64 received = 0;
+        qint64 total = -1;
+    };
+    // Called when a call starts waiting (nothing received yet) and whenever bytes arrive.
+    void setProgressHook(std::function<void(const WaitProgress&)> hook);
+    // Ends the call that waits as a failure whose message says it was cancelled; the caller
+    // handles it like any failed call. Does nothing when no call waits.
+    void cancel();
+    // While a call waits, input to the program's windows is held back and delivered when the
+    // call ends, except input whose receiver `passes` accepts (the wait display's cancel button).
+    void setInputPasses(std::function<bool(QObject* receiver)> passes);
+
     // Connect and read time-out, 120000 ms unless a test shortens it: the wait ends when this
     // long passes with no progress (no connection yet, or no bytes moving).
     void setTimeoutMs(int ms);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 
 #include "NemoraStyle.h"
+#include "WaitDisplay.h"
 #include "Version.h"
 
 NemoraApplication::NemoraApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -52,10 +53,5 @@ void NemoraApplication::ApplicationEvents1Exception(const char* /*message*/)
 
 void NemoraApplication::InstallWaitCursor(TDm& dm)
 {
-    dm.setBusyHook([](bool busy) {
-        if (busy)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    });
+    WaitDisplay::Install(dm);
 }

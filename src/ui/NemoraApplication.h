@@ -21,7 +21,8 @@ public:
     // Errors dropped so far (for the curious: tests and debugging; never shown to the user).
     int droppedErrors() const { return m_droppedErrors; }
 
-    // Shows a wait cursor while the gateway waits for a reply.
+    // Shows a wait cursor while the gateway waits for a reply, and after a moment what it waits
+    // for, with a cancel button (WaitDisplay).
     static void InstallWaitCursor(TDm& dm);
 
     // The family used for Persian text: Noto Sans Arabic when installed, else the default.

@@ -183,7 +183,7 @@ TEST_F(AllUsersTest, EditingSendsTheStateAndACancelledUnitChoiceIsRefused)
         EXPECT_EQ(dialog->findChild<QLineEdit*>("edtOrganName")->text(), "");
         dialog->findChild<QPushButton*>("btnOK")->click();
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QLineEdit*>("edtOrganName"));
+        EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QLineEdit*>("edtOrganName"));
 
         ScopedSeam south(OrganisationSelectorSeam(), [](QWidget*) { return OrganisationChoice{"o9", "0102", "South"}; });
         dialog->findChild<QToolButton*>("btnReception")->click();
@@ -221,7 +221,7 @@ TEST_F(OrganisationsFixture, ANewUserIsSentOnceValidAndTheDialogStaysOpenWhenThe
     dialog.findChild<QToolButton*>("btnReception")->click();
     dialog.btnOKClick();
     EXPECT_TRUE(m_server.requests().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), password);
+    EXPECT_EQ(dialog.focusWidget(), password);
     password->setText("123456");
     dialog.btnOKClick();
     EXPECT_TRUE(dialog.isVisible());
