@@ -1,5 +1,7 @@
 #include "ChartWindowBase.h"
 
+#include "NemoraStyle.h"
+
 #include "ChartData.h"
 
 #include <QChart>
@@ -29,9 +31,7 @@ TChartWindowBase::TChartWindowBase(QWidget* owner, const QString& objectName, co
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
     m_lblReportType->setFont(headingFont);
-    m_lblReportType->setStyleSheet(QStringLiteral(
-        "QLabel { color: #0d3c61; background: #e8f1fa; border: 1px solid #c5d9ec; border-radius: 4px;"
-        " padding: 6px 10px; }"));
+    NemoraStyle::SetKind(m_lblReportType, NemoraStyle::Kind::Banner);
     m_layout->addWidget(m_lblReportType);
 }
 

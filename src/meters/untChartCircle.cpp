@@ -1,5 +1,7 @@
 #include "untChartCircle.h"
 
+#include "NemoraStyle.h"
+
 #include "MetersTexts.h"
 
 #include <QChart>
@@ -31,7 +33,7 @@ TfrmChartCircle::TfrmChartCircle(QWidget* owner)
     auto* legend = new QFrame(this);
     legend->setObjectName(QStringLiteral("pnlLegend"));
     legend->setFrameShape(QFrame::StyledPanel);
-    legend->setStyleSheet(QStringLiteral("#pnlLegend { background: #f7f9fb; border: 1px solid #d5dde5; border-radius: 4px; }"));
+    NemoraStyle::SetKind(legend, NemoraStyle::Kind::Strip);
     legend->setFixedWidth(290);
     auto* slotLayout = new QVBoxLayout(legend);
     slotLayout->setContentsMargins(10, 10, 10, 10);

@@ -380,6 +380,7 @@ QWidget* TfrmContorStatus::buildGauges()
         column->addWidget(date);
         row->addLayout(column, 1);
         m_gauge[size_t(Index(period))] = gauge;
+        NemoraStyle::SetKind(value, NemoraStyle::Kind::Value);
         m_gaugeValue[size_t(Index(period))] = value;
         m_gaugeDate[size_t(Index(period))] = date;
     }
@@ -435,6 +436,7 @@ QWidget* TfrmContorStatus::buildDetails()
     m_lblCaptionAvarage->setObjectName(QStringLiteral("lblCaptionAvarage"));
     m_lblAvrage = new QLabel(QStringLiteral("0"), m_pnlDetailes);
     m_lblAvrage->setObjectName(QStringLiteral("lblAvrage"));
+    NemoraStyle::SetKind(m_lblAvrage, NemoraStyle::Kind::Value);
     m_lblAvrage->setMinimumWidth(90);
     bar->addWidget(m_lblCaptionAvarage);
     bar->addWidget(m_lblAvrage);

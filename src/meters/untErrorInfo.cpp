@@ -1,5 +1,7 @@
 #include "untErrorInfo.h"
 
+#include "NemoraStyle.h"
+
 #include "MetersTexts.h"
 
 #include "ErrorCodes.h"
@@ -30,7 +32,7 @@ TfrmErrorInfo::TfrmErrorInfo(QWidget* parent)
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("pnlTop"));
     strip->setFrameShape(QFrame::StyledPanel);
-    strip->setStyleSheet(QStringLiteral("#pnlTop { background: #eef3f8; border: 1px solid #c5d3e0; border-radius: 4px; }"));
+    NemoraStyle::SetKind(strip, NemoraStyle::Kind::Strip);
     auto* top = new QHBoxLayout(strip);
     top->setContentsMargins(10, 8, 10, 8);
     auto* serialCaption = new QLabel(ErrorInfoText::SerialCaption, strip);
@@ -57,7 +59,7 @@ TfrmErrorInfo::TfrmErrorInfo(QWidget* parent)
 
     auto* listCaption = new QLabel(ErrorInfoText::ListCaption, this);
     listCaption->setObjectName(QStringLiteral("lblListCaption"));
-    listCaption->setStyleSheet(QStringLiteral("color: #6b7785;"));
+    NemoraStyle::SetKind(listCaption, NemoraStyle::Kind::Muted);
     outer->addWidget(listCaption);
 
     m_mmoError = new QPlainTextEdit(this);

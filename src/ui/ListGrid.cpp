@@ -2,6 +2,7 @@
 
 #include "ListTexts.h"
 #include "NemoraArt.h"
+#include "NemoraStyle.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -517,8 +518,7 @@ ListGrid::ListGrid(QWidget* parent) : QTableView(parent), m_model(new ListModel(
     m_pnlSearch = new QFrame(this);
     m_pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
     m_pnlSearch->setAutoFillBackground(true);
-    m_pnlSearch->setStyleSheet(QStringLiteral("QFrame#pnlSearch { background: %1; border-bottom: 1px solid %2; }")
-                                   .arg(NemoraColors::Foam.name(), NemoraColors::Sea.name()));
+    NemoraStyle::SetKind(m_pnlSearch, NemoraStyle::Kind::SearchBar);
     auto* bar = new QHBoxLayout(m_pnlSearch);
     bar->setContentsMargins(6, 3, 6, 3);
     bar->setSpacing(4);

@@ -30,8 +30,28 @@ QToolButton[kind="glyph"] { background: #ffffff; border: 1px solid %5; border-ra
 QToolButton[kind="glyph"]:hover { background: %3; border-color: %2; }
 QToolButton[kind="glyph"]:checked { background: #d4e6f6; border: 2px solid %1; }
 QLabel[kind="count"] { font-weight: bold; color: %1; }
+QFrame[kind="strip"] { background: %6; border: 1px solid %5; border-radius: 4px; }
+QLabel[kind="muted"] { color: #6b7785; }
+QLabel[kind="banner"] { color: %1; background: %3; border: 1px solid %5; border-radius: 4px; padding: 6px 10px; }
+QLabel[kind="value"] { color: %1; font-weight: bold; }
+QFrame[kind="searchbar"] { background: %3; border-bottom: 1px solid %2; }
+QFrame#pnlCalendar { background: white; border: 1px solid %5; }
+QFrame#pnlCalendarHeader { background: %1; border-radius: 3px; }
+QLabel#lblMonthTitle { color: white; font-weight: bold; padding: 4px; }
+QFrame#pnlCalendarHeader QToolButton { color: white; border: none; background: transparent; font-weight: bold;
+    min-width: 26px; min-height: 24px; }
+QFrame#pnlCalendarHeader QToolButton:hover { background: %2; border-radius: 3px; }
+QLabel[weekday="true"] { color: #546e7a; font-weight: bold; padding: 2px; }
+QLabel[weekday="true"][friday="true"] { color: %8; }
+QPushButton[kind="day"] { border: 1px solid transparent; border-radius: 4px; background: transparent; padding: 0px;
+    min-width: 30px; min-height: 26px; }
+QPushButton[kind="day"]:hover { background: %3; border-color: %2; }
+QPushButton[kind="day"][friday="true"] { color: %8; }
+QPushButton[kind="day"][today="true"] { border: 1px solid %1; font-weight: bold; }
+QPushButton[kind="day"][selected="true"] { background: %1; color: white; font-weight: bold; }
+QPushButton[kind="day"]:disabled { color: transparent; }
 )")
-        .arg(Deep.name(), Sea.name(), Foam.name(), Ink.name(), Mist.name(), Pale.name(), Muted.name());
+        .arg(Deep.name(), Sea.name(), Foam.name(), Ink.name(), Mist.name(), Pale.name(), Muted.name(), Alarm.name());
 }
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, ButtonKind kind)
@@ -74,6 +94,12 @@ QLabel* Caption(QWidget* parent, const QString& text, const QString& name)
     // Captions show the program's own texts; never markup.
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+void SetKind(QWidget* widget, Kind kind)
+{
+    static const char* const names[] = {"strip", "muted", "banner", "searchbar", "day", "value"};
+    widget->setProperty("kind", QString::fromLatin1(names[int(kind)]));
 }
 
 QIcon GlyphIcon(NemoraGlyph glyph)

@@ -20,6 +20,17 @@ namespace NemoraStyle {
 // A push button's kind: the one main action of a panel, or any other.
 enum class ButtonKind { Primary, Secondary };
 
+// Kinds of other widgets the style sheet knows.
+enum class Kind {
+    Strip,        // a light panel with a thin border (a dialog's head, a legend)
+    Muted,        // a secondary caption
+    Banner,       // a label that names what a window shows
+    SearchBar,    // the grid's search bar
+    CalendarDay,  // a day of the date picker's month (properties friday, today, selected)
+    Value,        // a figure that matters (a gauge's value, an average)
+};
+void SetKind(QWidget* widget, Kind kind);
+
 // The application style sheet (palette-based rules keyed by the kinds below).
 QString ApplicationStyleSheet();
 

@@ -1,5 +1,7 @@
 #include "SolarDateEdit.h"
 
+#include "NemoraStyle.h"
+
 #include "DateProc.h"
 
 #include <QApplication>
@@ -37,14 +39,6 @@ bool ReadNumber(const QString& text, int& value)
     return true;
 }
 
-const char* kCellStyle =
-    "QPushButton { border: 1px solid transparent; border-radius: 4px; background: transparent;"
-    "  padding: 0px; min-width: 30px; min-height: 26px; }"
-    "QPushButton:hover { background: #e3f2fd; border-color: #90caf9; }"
-    "QPushButton[friday=\"true\"] { color: #c62828; }"
-    "QPushButton[today=\"true\"] { border: 1px solid #1565c0; font-weight: bold; }"
-    "QPushButton[selected=\"true\"] { background: #1565c0; color: white; font-weight: bold; }"
-    "QPushButton:disabled { color: transparent; }";
 
 // A small calendar sheet for the drop-down button, drawn so that no image file is needed.
 QIcon CalendarIcon()
@@ -164,15 +158,6 @@ TSolarCalendarPopup::TSolarCalendarPopup(QWidget* parent)
     setLayoutDirection(Qt::RightToLeft);
     setFrameShape(QFrame::StyledPanel);
     setAttribute(Qt::WA_WindowPropagation);
-    setStyleSheet(QStringLiteral(
-        "#pnlCalendar { background: white; border: 1px solid #90a4ae; }"
-        "#pnlCalendarHeader { background: #1565c0; border-radius: 3px; }"
-        "#lblMonthTitle { color: white; font-weight: bold; padding: 4px; }"
-        "#pnlCalendarHeader QToolButton { color: white; border: none; background: transparent;"
-        "  font-weight: bold; min-width: 26px; min-height: 24px; }"
-        "#pnlCalendarHeader QToolButton:hover { background: #1e88e5; border-radius: 3px; }"
-        "QLabel[weekday=\"true\"] { color: #546e7a; font-weight: bold; padding: 2px; }"
-        "QLabel[weekday=\"true\"][friday=\"true\"] { color: #c62828; }"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -215,7 +200,7 @@ TSolarCalendarPopup::TSolarCalendarPopup(QWidget* parent)
     for (int i = 0; i < kWeeks * kDaysPerWeek; ++i) {
         auto* cell = new QPushButton(this);
         cell->setFocusPolicy(Qt::NoFocus);
-        cell->setStyleSheet(QString::fromLatin1(kCellStyle));
+        NemoraStyle::SetKind(cell, NemoraStyle::Kind::CalendarDay);
         cell->setProperty("friday", i % kDaysPerWeek == kFridayColumn);
         grid->addWidget(cell, 1 + i / kDaysPerWeek, i % kDaysPerWeek);
         connect(cell, &QPushButton::clicked, this, [this, cell]() {
