@@ -1,5 +1,6 @@
 #include "untDeviceSelected.h"
 
+#include "DialogParts.h"
 #include "MSGs.h"
 #include "untDm.h"
 #include "untGlobals.h"
@@ -46,11 +47,8 @@ ListScreenConfig PickerConfig()
 TfrmDeviceSelected::TfrmDeviceSelected(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmDeviceSelected"));
-    setWindowTitle(T::PickerCaption);
-    setLayoutDirection(Qt::RightToLeft);
+    SetUpDialog(this, QStringLiteral("TfrmDeviceSelected"), T::PickerCaption);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     ListWindowParts parts;
     parts.refreshButton = false;   // loaded once, by its timer
@@ -62,30 +60,21 @@ TfrmDeviceSelected::TfrmDeviceSelected(QWidget* parent)
     for (int c = 0; c < m_list->columns().count(); ++c)
         header->setSectionResizeMode(c, c == 3 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 
-    m_choose = NemoraStyle::Button(this, QStringLiteral("AdvSmoothButton1"), T::ChooseCaption,
-                                   NemoraStyle::ButtonKind::Primary);
-    m_choose->setDefault(true);
-    m_choose->setMinimumWidth(120);
-    m_cancel = NemoraStyle::Button(this, QStringLiteral("AdvSmoothButton2"), T::CancelCaption);
-    m_cancel->setMinimumWidth(120);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_choose);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch(1);
+    const DialogButtons buttons = MakeDialogButtons(this, QStringLiteral("AdvSmoothButton1"), T::ChooseCaption,
+                                                    QStringLiteral("AdvSmoothButton2"), T::CancelCaption, true);
+    m_choose = buttons.ok;
+    m_cancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
     layout->addWidget(m_window, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     resize(820, 480);
     setFixedSize(size());
 
     connect(m_choose, &QPushButton::clicked, this, &TfrmDeviceSelected::AdvSmoothButton1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &TfrmDeviceSelected::AdvSmoothButton2Click);
     // A double click is the quick way to choose the row under the mouse.
     connect(m_grd, &QAbstractItemView::doubleClicked, this, [this] { AdvSmoothButton1Click(); });
 }

@@ -1,5 +1,6 @@
 #include "UserDialog.h"
 
+#include "DialogParts.h"
 #include "MSGs.h"
 #include "NemoraStyle.h"
 #include "OrganisationsTexts.h"
@@ -33,9 +34,7 @@ UserValidation CheckUserInput(const QString& organSelectedID, const QString& org
 
 TfrmUserDialog::TfrmUserDialog(QWidget* parent, bool maskPassword) : QDialog(parent)
 {
-    setWindowTitle(T::UserDialogCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetUpDialog(this, QString(), T::UserDialogCaption);
 
     m_edtUserName = new QLineEdit(this);
     m_edtUserName->setObjectName(QStringLiteral("edtUserName"));
@@ -73,23 +72,16 @@ TfrmUserDialog::TfrmUserDialog(QWidget* parent, bool maskPassword) : QDialog(par
     m_form->addRow(NemoraStyle::Caption(this, T::PasswordLabel), password);
     m_form->addRow(NemoraStyle::Caption(this, T::OrganNameLabel), organ);
 
-    QPushButton* ok = NemoraStyle::Button(this, QStringLiteral("btnOK"), T::Save, NemoraStyle::ButtonKind::Primary);
-    ok->setDefault(true);
-    QPushButton* cancel = NemoraStyle::Button(this, QStringLiteral("btnCancel"), T::Cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons buttons = MakeDialogButtons(this, QStringLiteral("btnOK"), T::Save, QStringLiteral("btnCancel"), T::Cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
     layout->addLayout(m_form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(reception, &QToolButton::clicked, this, &TfrmUserDialog::btnReceptionClick);
-    connect(ok, &QPushButton::clicked, this, &TfrmUserDialog::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &TfrmUserDialog::btnOKClick);
 }
 
 void TfrmUserDialog::btnReceptionClick()

@@ -1,5 +1,6 @@
 #include "untAllUsers.h"
 
+#include "DialogParts.h"
 #include "ListWindow.h"
 #include "MSGs.h"
 #include "ModalDialog.h"
@@ -19,10 +20,7 @@ namespace T = OrganisationsText;
 
 TfrmAllUsers::TfrmAllUsers(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmAllUsers"));
-    setWindowTitle(T::UsersCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetUpDialog(this, QStringLiteral("TfrmAllUsers"), T::UsersCaption);
 
     ListScreenConfig config;
     config.mode = ListMode::TableOnly;

@@ -1,5 +1,6 @@
 #include "untOrganisation.h"
 
+#include "DialogParts.h"
 #include "MSGs.h"
 #include "ModalDialog.h"
 #include "NemoraStyle.h"
@@ -19,10 +20,7 @@ namespace T = OrganisationsText;
 
 TfrmOrganisation::TfrmOrganisation(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmOrganisation"));
-    setWindowTitle(T::TreeCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetUpDialog(this, QStringLiteral("TfrmOrganisation"), T::TreeCaption);
 
     OrganisationTreeOptions options;
     options.request = {Method::get_all_organisation, true, {}};

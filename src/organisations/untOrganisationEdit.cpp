@@ -1,5 +1,6 @@
 #include "untOrganisationEdit.h"
 
+#include "DialogParts.h"
 #include "MSGs.h"
 #include "NemoraStyle.h"
 #include "OrganisationsTexts.h"
@@ -16,9 +17,7 @@ namespace T = OrganisationsText;
 
 TfrmOrganisationEdit::TfrmOrganisationEdit(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmOrganisationEdit"));
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetUpDialog(this, QStringLiteral("TfrmOrganisationEdit"));
 
     m_edtCode = new QLineEdit(this);
     m_edtCode->setObjectName(QStringLiteral("edtCode"));
@@ -34,22 +33,17 @@ TfrmOrganisationEdit::TfrmOrganisationEdit(QWidget* parent) : QDialog(parent)
     form->addRow(NemoraStyle::Caption(this, T::CodeLabel), m_edtCode);
     form->addRow(NemoraStyle::Caption(this, T::NameLabel), m_edtName);
 
-    m_btnOK = NemoraStyle::Button(this, QStringLiteral("btnOK"), T::Save, NemoraStyle::ButtonKind::Primary);
-    m_btnOK->setDefault(true);
-    m_btnCancel = NemoraStyle::Button(this, QStringLiteral("btnCancel"), T::Cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnOK);
-    buttons->addWidget(m_btnCancel);
+    const DialogButtons buttons = MakeDialogButtons(this, QStringLiteral("btnOK"), T::Save, QStringLiteral("btnCancel"), T::Cancel);
+    m_btnOK = buttons.ok;
+    m_btnCancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(m_btnOK, &QPushButton::clicked, this, &TfrmOrganisationEdit::btnOKClick);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmOrganisationEdit::showEvent(QShowEvent* event)

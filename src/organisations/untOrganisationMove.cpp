@@ -1,5 +1,6 @@
 #include "untOrganisationMove.h"
 
+#include "DialogParts.h"
 #include "NemoraStyle.h"
 #include "OrganisationsTexts.h"
 #include "untOrganisationSelect.h"
@@ -16,10 +17,7 @@ namespace T = OrganisationsText;
 
 TfrmOrganisationMove::TfrmOrganisationMove(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmOrganisationMove"));
-    setWindowTitle(T::MoveCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetUpDialog(this, QStringLiteral("TfrmOrganisationMove"), T::MoveCaption);
 
     auto readOnlyBox = [this](const char* name) {
         auto* box = new QLineEdit(this);
@@ -41,23 +39,17 @@ TfrmOrganisationMove::TfrmOrganisationMove(QWidget* parent) : QDialog(parent)
     grid->addWidget(m_edtToPart, 1, 1);
     grid->addWidget(to, 1, 2);
 
-    QPushButton* ok = NemoraStyle::Button(this, QStringLiteral("btnOK"), T::Save, NemoraStyle::ButtonKind::Primary);
-    QPushButton* cancel = NemoraStyle::Button(this, QStringLiteral("btnCancel"), T::Cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons buttons = MakeDialogButtons(this, QStringLiteral("btnOK"), T::Save, QStringLiteral("btnCancel"), T::Cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(12);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(from, &QToolButton::clicked, this, &TfrmOrganisationMove::btnSelectFromPartClick);
     connect(to, &QToolButton::clicked, this, &TfrmOrganisationMove::btnSelectToPartClick);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TfrmOrganisationMove::btnSelectFromPartClick()

@@ -1,5 +1,6 @@
 #include "untOrganisationSelect.h"
 
+#include "DialogParts.h"
 #include "MSGs.h"
 #include "ModalDialog.h"
 #include "NemoraStyle.h"
@@ -16,10 +17,7 @@ namespace T = OrganisationsText;
 
 TfrmOrganisationSelect::TfrmOrganisationSelect(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TfrmOrganisationSelect"));
-    setWindowTitle(T::SelectCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    SetUpDialog(this, QStringLiteral("TfrmOrganisationSelect"), T::SelectCaption);
 
     OrganisationTreeOptions options;
     options.request.method = Method::get_organisation_by_user;
@@ -29,24 +27,19 @@ TfrmOrganisationSelect::TfrmOrganisationSelect(QWidget* parent) : QDialog(parent
     options.mode = ListMode::TimerOnly;
     m_tree = new OrganisationTree(options, this);
 
-    m_btnChoose = NemoraStyle::Button(this, QStringLiteral("btnChoose"), T::Choose, NemoraStyle::ButtonKind::Primary);
-    m_btnChoose->setDefault(true);
-    m_btnCancel = NemoraStyle::Button(this, QStringLiteral("btnCancel"), T::Cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_btnChoose);
-    buttons->addWidget(m_btnCancel);
-    buttons->addStretch(1);
+    const DialogButtons buttons =
+        MakeDialogButtons(this, QStringLiteral("btnChoose"), T::Choose, QStringLiteral("btnCancel"), T::Cancel, true);
+    m_btnChoose = buttons.ok;
+    m_btnCancel = buttons.cancel;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(10);
     layout->addWidget(m_tree, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(560, 520);
 
     connect(m_btnChoose, &QPushButton::clicked, this, &TfrmOrganisationSelect::btnChooseClick);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // A double click on a unit chooses it (a click on a branch mark only opens or closes it).
     connect(m_tree->grd(), &QAbstractItemView::doubleClicked, this, [this] { btnChooseClick(); });
 }

@@ -1,0 +1,35 @@
+#include "DialogParts.h"
+
+#include "NemoraStyle.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption)
+{
+    dialog->setObjectName(name);
+    if (!caption.isEmpty())
+        dialog->setWindowTitle(caption);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+DialogButtons MakeDialogButtons(QDialog* dialog, const QString& okName, const QString& okCaption,
+                                const QString& cancelName, const QString& cancelCaption, bool centred)
+{
+    DialogButtons buttons;
+    buttons.ok = NemoraStyle::Button(dialog, okName, okCaption, NemoraStyle::ButtonKind::Primary);
+    buttons.ok->setDefault(true);
+    buttons.ok->setMinimumWidth(110);
+    buttons.cancel = NemoraStyle::Button(dialog, cancelName, cancelCaption);
+    buttons.cancel->setMinimumWidth(110);
+    buttons.row = new QHBoxLayout;
+    buttons.row->addStretch(1);
+    buttons.row->addWidget(buttons.ok);
+    buttons.row->addWidget(buttons.cancel);
+    if (centred)
+        buttons.row->addStretch(1);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What every dialog of the program shares: its frame (name, caption, right to left, no help
+// button) and its row of the main and cancel buttons, the cancel button closing it.
+
+#include <QString>
+
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+
+void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption = QString());
+
+struct DialogButtons {
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* row = nullptr;   // for the dialog's layout
+};
+// The main button (the default one) and the cancel button (rejects the dialog), side by side,
+// at the far end of the row (on the left, right to left) or, with `centred`, in its middle.
+DialogButtons MakeDialogButtons(QDialog* dialog, const QString& okName, const QString& okCaption,
+                                const QString& cancelName, const QString& cancelCaption, bool centred = false);
