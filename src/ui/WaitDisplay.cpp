@@ -30,7 +30,6 @@ WaitDisplay::WaitDisplay(TDm& dm) : QWidget(nullptr, Qt::Tool | Qt::FramelessWin
     setProperty("card", true);
 
     auto* caption = NemoraStyle::Caption(this, WaitText::Waiting, QStringLiteral("lblWaitCaption"));
-    caption->setStyleSheet(QString());
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
