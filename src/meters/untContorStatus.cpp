@@ -369,6 +369,9 @@ QWidget* TfrmContorStatus::buildGauges()
         value->setAlignment(Qt::AlignCenter);
         auto* date = new QLabel(card);
         date->setObjectName(QString::fromLatin1(part.dateName));
+        // The period's dates are the server's texts.
+        date->setTextFormat(Qt::PlainText);
+        value->setTextFormat(Qt::PlainText);
         date->setAlignment(Qt::AlignCenter);
         // The period's dates wrap under the gauge instead of widening the card when they arrive.
         date->setWordWrap(true);

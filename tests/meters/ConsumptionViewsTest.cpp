@@ -11,6 +11,7 @@
 #include "Gauge.h"
 #include "untChartCircle.h"
 #include "untChartLine.h"
+#include "untErrorInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -320,6 +321,54 @@ TEST_F(ConsumptionViewsTest, ChartsOpenWithoutBlockingAndOnlyForRows)
     lines[0]->close();
     // destroyed when closed
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->findChildren<TfrmChartLine*>().size() == 1; }, 2000));
+}
+
+// Every label that shows a text of the server shows it character for character: markup in a
+// date or an error code is not rendered.
+TEST_F(ConsumptionViewsTest, ServerTextsInLabelsAreNeverMarkup)
+{
+    const QString markedFrom = QStringLiteral("<b>1402/05/17</b>");
+    const QByteArray daily = PeriodRowsJson({{"<b>1402/05/17</b>", "1402/05/17", 1000, 1010},
+                                             {"<i>1402/05/16</i>", "1402/05/16", 989, 1000}});
+    scriptRefresh(JsonText({ReportRowObject(1, "<u>00A0</u>")}), daily, kWeekly, kMonthly);
+    refreshSerial();
+
+    QLabel* gaugeDate = label("lblDailyDate");
+    ASSERT_TRUE(gaugeDate);
+    EXPECT_EQ(gaugeDate->text(), T::GaugeDatePrefix + markedFrom + T::GaugeDateJoin + kToday);
+    EXPECT_FALSE(RendersMarkup(gaugeDate));
+
+    button("AdvSmoothButton4")->click();
+    button("AdvSmoothButton1")->click();
+    const auto lines = screen->findChildren<TfrmChartLine*>();
+    const auto pies = screen->findChildren<TfrmChartCircle*>();
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(pies.size(), 1);
+    QList<QLabel*> chartLabels{control<QLabel>(lines[0], "lblReportType"), control<QLabel>(pies[0], "lblReportType"),
+                               control<QLabel>(pies[0], "lbl1"), control<QLabel>(pies[0], "lbl2")};
+    for (QLabel* chartLabel : chartLabels) {
+        ASSERT_TRUE(chartLabel);
+        SCOPED_TRACE(chartLabel->objectName().toStdString());
+        EXPECT_TRUE(chartLabel->text().contains(QStringLiteral("</"))) << chartLabel->text().toStdString();
+        EXPECT_FALSE(RendersMarkup(chartLabel));
+    }
+    for (auto* w : lines)
+        w->close();
+    for (auto* w : pies)
+        w->close();
+
+    QString code;
+    bool codeRendered = true;
+    ModalAnswerer<TfrmErrorInfo> answer([&](TfrmErrorInfo* dialog) {
+        auto* lblError = dialog->findChild<QLabel*>("lblError");
+        code = lblError->text();
+        codeRendered = RendersMarkup(lblError) || RendersMarkup(dialog->findChild<QLabel*>("lblSerial"));
+        dialog->reject();
+    });
+    button("btnShowError")->click();
+    ASSERT_TRUE(answer.done());
+    EXPECT_EQ(code, "<u>00A0</u>");
+    EXPECT_FALSE(codeRendered);
 }
 
 TEST_F(ConsumptionViewsTest, TitleMarkersSortTheShownTableByEveryMarkedColumn)
