@@ -558,6 +558,12 @@ void TfrmContorStatus::btnRefreshClick()
         ChosenMeter(m_rbSerial->isChecked(), m_edtSerial->text(), m_edtContractNo->text());
     if (!key)
         return;
+    if (m_shownMeter != key) {
+        // Emptied before the first call: whichever step fails, or raises on a broken reply,
+        // what is left on screen belongs to the meter asked for or is empty.
+        forgetShownMeter();
+        m_shownMeter = key;
+    }
     LoadLastReport(*key);
     for (Period period : AllPeriods)
         LoadConsumptionList(period, *key);
@@ -607,21 +613,28 @@ void TfrmContorStatus::btnShowErrorClick()
     delete dialog;
 }
 
-void TfrmContorStatus::clearLastReport()
+void TfrmContorStatus::forgetShownMeter()
 {
     for (const QString& name : LastReportBoxes)
         if (auto* box = findChild<QLineEdit*>(name))
             box->clear();
+    for (Period period : AllPeriods) {
+        showGauge(period, GaugeReading{});
+        // Each table keeps its date filter, as a refresh of the same meter does.
+        ListCursor& cursor = m_list->ds(Index(period));
+        cursor.close();
+        table(period).clear();
+        cursor.open();
+    }
+    m_list->reopen();
+    ShowAverage();
+    showCount();
 }
 
 void TfrmContorStatus::LoadLastReport(const MeterKey& key)
 {
     if (!Dm)
         return;
-    if (m_shownMeter != key) {
-        clearLastReport();
-        m_shownMeter = key;
-    }
     bool aResult = false;
     QString aMessage;
     const std::optional<QJsonArray> data =
