@@ -63,6 +63,8 @@ inline const QString MonthlyAverageCaption = QStringLiteral("میانگین مص
 inline const QString Litre = QStringLiteral("لیتر");
 inline const QString StartAfterEndError = QStringLiteral("تاریخ شروع بزرگتر از  پایان است");
 inline const QString ReportMeterPrefix = QStringLiteral("سریال کنتور ");
+// Picked beside the contract box, a meter that is let to no one cannot be asked for.
+inline const QString NoContractNo = QStringLiteral("برای کنتور انتخاب شده شماره قرارداد ثبت نشده است");
 }  // namespace ContorStatusText
 
 // The meter picker.

@@ -597,9 +597,16 @@ void TfrmContorStatus::btnSerialSelectedClick()
 {
     const PickedMeter picked = PickMeterRow(this);
     m_edtSerial->setText(picked.SerialNumber);
-    // Picked beside the contract box, the meter is asked for by its own contract number.
-    if (m_rbContractNo->isChecked() && !picked.SerialNumber.isEmpty())
+    // Picked beside the contract box, the meter is asked for by its own contract number; one
+    // that has none can only be asked for by serial, and the operator is told so instead of
+    // seeing nothing load.
+    if (m_rbContractNo->isChecked() && !picked.SerialNumber.isEmpty()) {
         m_edtContractNo->setText(picked.ContractNo);
+        if (picked.ContractNo.isEmpty()) {
+            ShowInfoBox(T::NoContractNo);
+            return;
+        }
+    }
     if (!m_edtSerial->text().isEmpty())
         btnRefreshClick();
 }
