@@ -136,4 +136,6 @@ inline const QString SendCountTitle = QStringLiteral("تعداد ارسال دی
 inline const QString MaxCounterTitle = QStringLiteral("بیشترین شماره کنتور");
 inline const QString MinCounterTitle = QStringLiteral("کمترین شماره کنتور");
 inline const QString ConsumedTitle = QStringLiteral("مصرف آب");
+// A report that could not be saved; the file and the reason follow, a line each.
+inline const QString PdfFailed = QStringLiteral("فایل PDF ایجاد نشد");
 }  // namespace ConsumptionReportText
