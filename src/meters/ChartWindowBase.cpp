@@ -25,6 +25,8 @@ TChartWindowBase::TChartWindowBase(QWidget* owner, const QString& objectName, co
 
     m_lblReportType = new QLabel(initialHeading, this);
     m_lblReportType->setObjectName(QStringLiteral("lblReportType"));
+    // The heading carries the period dates the server sent.
+    m_lblReportType->setTextFormat(Qt::PlainText);
     // Absolute: a Persian heading would otherwise count its own direction and swap the sides.
     m_lblReportType->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     QFont headingFont = m_lblReportType->font();

@@ -1,10 +1,13 @@
 #include "ConsumptionReport.h"
 
 #include "DateProc.h"
+#include "MSGs.h"
 #include "MetersTexts.h"
+#include "Seams.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include <QDir>
+#include <QSaveFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -118,13 +121,11 @@ void DefaultPreview(const ConsumptionReport& report, QWidget* parent)
         save->setObjectName(QStringLiteral("actSavePdf"));
         save->setToolTip(QStringLiteral("PDF"));
         QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &report]() {
-            const QString path = QFileDialog::getSaveFileName(&dialog, QStringLiteral("PDF"), QString(),
-                                                              QStringLiteral("PDF (*.pdf)"));
+            const QString path = ChooseSaveFile(&dialog, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"));
             if (path.isEmpty())
                 return;
-            QPdfWriter pdf(path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf"));
-            pdf.setTitle(ConsumptionReportText::Title.trimmed());
-            report.Render(&pdf);
+            SaveConsumptionReportPdf(report,
+                                     path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf"));
         });
     }
     dialog.resize(900, 1000);
@@ -241,6 +242,31 @@ ConsumptionReport MakeConsumptionReport(const QString& serialText, const Consump
     report.lblDeviceName = ConsumptionReportText::SerialPrefix + serialText;
     report.rows = rows;
     return report;
+}
+
+bool SaveConsumptionReportPdf(const ConsumptionReport& report, const QString& path)
+{
+    // QPdfWriter on a path says nothing about why it could not write; a file opened here does,
+    // and a save file leaves nothing half written behind.
+    QSaveFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else {
+        bool rendered = false;
+        {
+            QPdfWriter pdf(&file);
+            pdf.setTitle(ConsumptionReportText::Title.trimmed());
+            rendered = report.Render(&pdf);
+        }
+        if (rendered && file.commit())
+            return true;
+        reason = file.errorString();
+        file.cancelWriting();
+    }
+    ShowErrorBox(ConsumptionReportText::PdfFailed + QStringLiteral("\r\n") + QDir::toNativeSeparators(path)
+                 + QStringLiteral("\r\n") + reason);
+    return false;
 }
 
 Seam<ReportPreviewSignature>& ReportPreviewSeam()

@@ -49,5 +49,9 @@ using ReportPreviewSignature = void(const ConsumptionReport& report, QWidget* pa
 using ReportPreviewPresenter = Seam<ReportPreviewSignature>::Handler;
 Seam<ReportPreviewSignature>& ReportPreviewSeam();
 
+// Saves the report as a PDF file at `path`. When the file cannot be written, shows the error box
+// with the path and the reason, leaves no partial file and answers false.
+bool SaveConsumptionReportPdf(const ConsumptionReport& report, const QString& path);
+
 // MakeConsumptionReport + the installed presenter.
 void PreviewConsumptionReport(const QString& serialText, const ConsumptionRows& rows, QWidget* parent);

@@ -63,6 +63,8 @@ inline const QString MonthlyAverageCaption = QStringLiteral("میانگین مص
 inline const QString Litre = QStringLiteral("لیتر");
 inline const QString StartAfterEndError = QStringLiteral("تاریخ شروع بزرگتر از  پایان است");
 inline const QString ReportMeterPrefix = QStringLiteral("سریال کنتور ");
+// Picked beside the contract box, a meter that is let to no one cannot be asked for.
+inline const QString NoContractNo = QStringLiteral("برای کنتور انتخاب شده شماره قرارداد ثبت نشده است");
 }  // namespace ContorStatusText
 
 // The meter picker.
@@ -134,4 +136,6 @@ inline const QString SendCountTitle = QStringLiteral("تعداد ارسال دی
 inline const QString MaxCounterTitle = QStringLiteral("بیشترین شماره کنتور");
 inline const QString MinCounterTitle = QStringLiteral("کمترین شماره کنتور");
 inline const QString ConsumedTitle = QStringLiteral("مصرف آب");
+// A report that could not be saved; the file and the reason follow, a line each.
+inline const QString PdfFailed = QStringLiteral("فایل PDF ایجاد نشد");
 }  // namespace ConsumptionReportText

@@ -41,6 +41,7 @@ TfrmChartCircle::TfrmChartCircle(QWidget* owner)
     for (int k = 0; k < PieSlotCount; ++k) {
         m_lbl[k] = new QLabel(ChartCircleText::SlotInitial, legend);
         m_lbl[k]->setObjectName(QStringLiteral("lbl%1").arg(k + 1));
+        m_lbl[k]->setTextFormat(Qt::PlainText);   // a slot names its period by the server's dates
         m_edt[k] = new QLineEdit(legend);
         m_edt[k]->setObjectName(QStringLiteral("edt%1").arg(k + 1));
         m_edt[k]->setReadOnly(true);

@@ -369,6 +369,9 @@ QWidget* TfrmContorStatus::buildGauges()
         value->setAlignment(Qt::AlignCenter);
         auto* date = new QLabel(card);
         date->setObjectName(QString::fromLatin1(part.dateName));
+        // The period's dates are the server's texts.
+        date->setTextFormat(Qt::PlainText);
+        value->setTextFormat(Qt::PlainText);
         date->setAlignment(Qt::AlignCenter);
         // The period's dates wrap under the gauge instead of widening the card when they arrive.
         date->setWordWrap(true);
@@ -557,6 +560,12 @@ void TfrmContorStatus::btnRefreshClick()
         ChosenMeter(m_rbSerial->isChecked(), m_edtSerial->text(), m_edtContractNo->text());
     if (!key)
         return;
+    if (m_shownMeter != key) {
+        // Emptied before the first call: whichever step fails, or raises on a broken reply,
+        // what is left on screen belongs to the meter asked for or is empty.
+        forgetShownMeter();
+        m_shownMeter = key;
+    }
     LoadLastReport(*key);
     for (Period period : AllPeriods)
         LoadConsumptionList(period, *key);
@@ -590,9 +599,16 @@ void TfrmContorStatus::btnSerialSelectedClick()
 {
     const PickedMeter picked = PickMeterRow(this);
     m_edtSerial->setText(picked.SerialNumber);
-    // Picked beside the contract box, the meter is asked for by its own contract number.
-    if (m_rbContractNo->isChecked() && !picked.SerialNumber.isEmpty())
+    // Picked beside the contract box, the meter is asked for by its own contract number; one
+    // that has none can only be asked for by serial, and the operator is told so instead of
+    // seeing nothing load.
+    if (m_rbContractNo->isChecked() && !picked.SerialNumber.isEmpty()) {
         m_edtContractNo->setText(picked.ContractNo);
+        if (picked.ContractNo.isEmpty()) {
+            ShowInfoBox(T::NoContractNo);
+            return;
+        }
+    }
     if (!m_edtSerial->text().isEmpty())
         btnRefreshClick();
 }
@@ -606,21 +622,28 @@ void TfrmContorStatus::btnShowErrorClick()
     delete dialog;
 }
 
-void TfrmContorStatus::clearLastReport()
+void TfrmContorStatus::forgetShownMeter()
 {
     for (const QString& name : LastReportBoxes)
         if (auto* box = findChild<QLineEdit*>(name))
             box->clear();
+    for (Period period : AllPeriods) {
+        showGauge(period, GaugeReading{});
+        // Each table keeps its date filter, as a refresh of the same meter does.
+        ListCursor& cursor = m_list->ds(Index(period));
+        cursor.close();
+        table(period).clear();
+        cursor.open();
+    }
+    m_list->reopen();
+    ShowAverage();
+    showCount();
 }
 
 void TfrmContorStatus::LoadLastReport(const MeterKey& key)
 {
     if (!Dm)
         return;
-    if (m_shownMeter != key) {
-        clearLastReport();
-        m_shownMeter = key;
-    }
     bool aResult = false;
     QString aMessage;
     const std::optional<QJsonArray> data =

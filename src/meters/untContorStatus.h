@@ -94,7 +94,9 @@ private:
 
     void LoadLastReport(const ContorStatus::MeterKey& key);
     void ShowBatteryPercent(double voltage);
-    void clearLastReport();
+    // Empties everything that shows a meter: the report boxes, the three tables with the view's
+    // average and count, and the gauges.
+    void forgetShownMeter();
     void LoadConsumptionList(ContorStatus::Period period, const ContorStatus::MeterKey& key);
     void showGauge(ContorStatus::Period period, const ContorStatus::GaugeReading& reading);
     void switchView(ContorStatus::Period period);
@@ -157,8 +159,8 @@ private:
     ListScreen* m_list = nullptr;   // the daily, weekly and monthly tables behind m_grd
     ContorStatus::Period m_period = ContorStatus::Period::Daily;
 
-    // The meter whose latest report the boxes hold; a refresh for another meter starts from
-    // empty boxes so that one meter's values never stand under another's serial.
+    // The meter the screen shows; a refresh for another meter starts from an empty screen so that
+    // one meter's values never stand under another's serial.
     std::optional<ContorStatus::MeterKey> m_shownMeter;
     bool m_refreshing = false;
     bool m_formShown = false;

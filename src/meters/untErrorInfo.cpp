@@ -45,6 +45,9 @@ TfrmErrorInfo::TfrmErrorInfo(QWidget* parent)
     m_lblError = new QLabel(strip);
     m_lblError->setObjectName(QStringLiteral("lblError"));
     m_lblError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The serial and the code are the meter's as the server sent them, never markup.
+    m_lblSerial->setTextFormat(Qt::PlainText);
+    m_lblError->setTextFormat(Qt::PlainText);
     QFont bold = m_lblSerial->font();
     bold.setBold(true);
     m_lblSerial->setFont(bold);

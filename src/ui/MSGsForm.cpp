@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
 #include <algorithm>
@@ -39,7 +41,7 @@ bool IsMsgBoxIcon(int icon)
 }
 
 MsgBoxLayout ComputeMsgBoxLayout(const QString& labelText, int buttons, int icon, const QSize& iconSize,
-                                 const QFontMetrics& metrics, const QSize& screen)
+                                 const QFontMetrics& metrics, const QSize& workArea, int scrollBarWidth)
 {
     using namespace MsgBoxDesign;
     MsgBoxLayout out;
@@ -56,6 +58,11 @@ MsgBoxLayout ComputeMsgBoxLayout(const QString& labelText, int buttons, int icon
 
     // The label first tries one line (line breaks of the text still count); a text too wide for
     // the box wraps right-aligned inside it instead.
+    const auto wrappedHeight = [&](int width) {
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1 << 20),
+                                                   Qt::TextWordWrap | Qt::AlignRight | Qt::AlignTop, labelText);
+        return std::max(WrappedMinHeight, wrapped.height());
+    };
     const QSize oneLine = metrics.size(0, labelText);
     if (labelLeft + oneLine.width() < formWidth) {
         out.label = QRect(labelLeft, LabelTop, oneLine.width(), oneLine.height());
@@ -63,14 +70,30 @@ MsgBoxLayout ComputeMsgBoxLayout(const QString& labelText, int buttons, int icon
     } else {
         out.wrapped = true;
         const int width = formWidth - labelLeft - RightMargin;
-        const QRect wrapped = metrics.boundingRect(QRect(0, 0, width, 1 << 20),
-                                                   Qt::TextWordWrap | Qt::AlignRight | Qt::AlignTop, labelText);
-        out.label = QRect(labelLeft, LabelTop, width, std::max(WrappedMinHeight, wrapped.height()));
+        out.label = QRect(labelLeft, LabelTop, width, wrappedHeight(width));
     }
+    out.text = out.label.size();
 
-    // Buttons, vertically: below a tall label, and the box grows with them.
+    // Buttons, vertically: below a tall label, and the box grows with them, up to the height of
+    // the work area. A server can send a text of any length; past that height the text scrolls
+    // in the space left above the buttons, so the buttons are always on the screen.
     std::array<int, 3> tops{{ButtonTop, ButtonTop, LastButtonTop}};
-    const int wantedTop = out.label.top() + out.label.height() + LabelToButtons;
+    int wantedTop = out.label.top() + out.label.height() + LabelToButtons;
+    const int tallest = std::max(ClientHeight, workArea.height());
+    if (wantedTop + ButtonHeight + ButtonsToBottom > tallest) {
+        out.scrolled = true;
+        wantedTop = tallest - ButtonHeight - ButtonsToBottom;
+        out.label.setHeight(wantedTop - LabelToButtons - out.label.top());
+        // The scroll bar takes its width from the text, not from the margins: a wrapped text
+        // wraps again in what is left, a text of short lines widens the box by the bar.
+        if (out.wrapped) {
+            const int width = out.label.width() - scrollBarWidth;
+            out.text = QSize(width, wrappedHeight(width));
+        } else {
+            out.label.setWidth(out.label.width() + scrollBarWidth);
+            formWidth += scrollBarWidth;
+        }
+    }
     if (wantedTop > ButtonTop) {
         tops.fill(wantedTop);
         formHeight = wantedTop + ButtonHeight + ButtonsToBottom;
@@ -98,7 +121,7 @@ MsgBoxLayout ComputeMsgBoxLayout(const QString& labelText, int buttons, int icon
         out.buttonRects[i] = QRect(lefts[i], tops[i], ButtonWidth, ButtonHeight);
 
     out.client = QSize(formWidth, formHeight);
-    out.position = QPoint((screen.width() - formWidth) / 2, (screen.height() - formHeight) / 2);
+    out.position = QPoint((workArea.width() - formWidth) / 2, (workArea.height() - formHeight) / 2);
     return out;
 }
 
@@ -132,6 +155,16 @@ TfrmMsgBox::TfrmMsgBox(QWidget* parent)
     m_lblMsg->setMargin(0);
     m_lblMsg->setIndent(0);
     m_lblMsg->setGeometry(MsgBoxDesign::LabelLeft, MsgBoxDesign::LabelTop, 383, 18);
+
+    // Holds the label only when its text is taller than the screen allows (see Prepare).
+    m_scrMsg = new QScrollArea(this);
+    m_scrMsg->setObjectName(QStringLiteral("scrMsg"));
+    m_scrMsg->setFrameShape(QFrame::NoFrame);
+    m_scrMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scrMsg->setWidgetResizable(false);
+    m_scrMsg->viewport()->setAutoFillBackground(false);
+    m_scrMsg->hide();
 
     const QStyle::StandardPixmap pictures[4] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion,
                                                 QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxInformation};
@@ -174,10 +207,12 @@ void TfrmMsgBox::Prepare(const QString& text, int buttons, int icon, const QStri
         m_imgIcon->clear();
     }
 
+    // The work area, not the whole screen: a box reaching under the task bar would hide its
+    // buttons there.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     m_layout = ComputeMsgBoxLayout(m_lblMsg->text(), buttons, icon, iconSize, m_lblMsg->fontMetrics(),
-                                   screenRect.size());
+                                   screenRect.size(), m_scrMsg->verticalScrollBar()->sizeHint().width());
 
     m_imgIcon->setVisible(m_layout.hasIcon);
     if (m_layout.hasIcon)
@@ -185,7 +220,21 @@ void TfrmMsgBox::Prepare(const QString& text, int buttons, int icon, const QStri
     m_lblMsg->setWordWrap(m_layout.wrapped);
     m_lblMsg->setAlignment(m_layout.wrapped ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop
                                             : Qt::AlignHCenter | Qt::AlignTop);
-    m_lblMsg->setGeometry(m_layout.label);
+    if (m_layout.scrolled) {
+        m_lblMsg->setGeometry(QRect(QPoint(0, 0), m_layout.text));
+        if (m_scrMsg->widget() != m_lblMsg)
+            m_scrMsg->setWidget(m_lblMsg);
+        m_scrMsg->setGeometry(m_layout.label);
+        m_scrMsg->show();
+    } else {
+        if (m_scrMsg->widget() == m_lblMsg) {
+            m_scrMsg->takeWidget();
+            m_lblMsg->setParent(this);
+            m_lblMsg->show();
+        }
+        m_scrMsg->hide();
+        m_lblMsg->setGeometry(m_layout.label);
+    }
 
     btnNo = int(m_layout.buttons.size());
     RetVals = {{0, 0, 0}};

@@ -13,17 +13,20 @@
 class QFontMetrics;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // Where everything of one box goes, in the box's client coordinates (left edge is x = 0).
 struct MsgBoxLayout {
     QSize client;                    // client area of the box
     bool hasIcon = false;
     QRect icon;                      // imgIcon; meaningful when hasIcon
-    QRect label;                     // lblMsg
+    QRect label;                     // the text's place in the box (the visible part when scrolled)
     bool wrapped = false;            // the text did not fit on one line and wraps right-aligned
+    bool scrolled = false;           // the text is taller than the work area allows and scrolls
+    QSize text;                      // lblMsg itself: equals label's size unless scrolled
     QList<MsgButton> buttons;        // the set, cmds0 first
     std::array<QRect, 3> buttonRects;   // cmds0..cmds2; only the first buttons.size() are shown
-    QPoint position;                 // top-left of the box, centred on the screen
+    QPoint position;                 // top-left of the box, centred in the work area
 };
 
 // Design geometry of the box.
@@ -35,9 +38,11 @@ constexpr int ButtonWidth = 121, ButtonHeight = 41, ButtonTop = 73, LastButtonTo
 }  // namespace MsgBoxDesign
 
 // The box's geometry for a label text (already carrying its right-to-left mark), a button set
-// code, an icon code with the icon picture's size, the label font's metrics and the screen size.
+// code, an icon code with the icon picture's size, the label font's metrics, the size of the
+// screen's work area and the width of a vertical scroll bar. The box never grows taller than the
+// work area: a text that would push the buttons below it scrolls inside the box instead.
 MsgBoxLayout ComputeMsgBoxLayout(const QString& labelText, int buttons, int icon, const QSize& iconSize,
-                                 const QFontMetrics& metrics, const QSize& screen);
+                                 const QFontMetrics& metrics, const QSize& workArea, int scrollBarWidth = 16);
 
 // True for the icon codes that show a picture (16, 32, 48, 64).
 bool IsMsgBoxIcon(int icon);
@@ -69,6 +74,7 @@ private:
 
     QLabel* m_imgIcon;
     QLabel* m_lblMsg;
+    QScrollArea* m_scrMsg;
     std::array<QLabel*, 4> m_img{};
     std::array<QPushButton*, 3> m_cmds{};
     MsgBoxLayout m_layout;

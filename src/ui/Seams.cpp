@@ -17,6 +17,19 @@ QString ChooseFolder(QWidget* parent, const QString& title)
     return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
+Seam<SaveFileChooserSignature>& SaveFileChooserSeam()
+{
+    static Seam<SaveFileChooserSignature> seam;
+    return seam;
+}
+
+QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter)
+{
+    if (const SaveFileChooser choose = SaveFileChooserSeam().current())
+        return choose(parent, title, filter);
+    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+}
+
 Seam<ClipboardWriterSignature>& ClipboardSeam()
 {
     static Seam<ClipboardWriterSignature> seam;

@@ -1,6 +1,6 @@
 #pragma once
-// Small replaceable interfaces to the outside for the screens: the folder chooser and the
-// clipboard. The program uses the real ones; tests install functions that answer instead.
+// Small replaceable interfaces to the outside for the screens: the folder and save-file
+// choosers and the clipboard. The program uses the real ones; tests install functions that answer instead.
 //
 //   ScopedSeam folder(FolderChooserSeam(), [](QWidget*, const QString&) { return QStringLiteral("/tmp/x"); });
 //   ScopedSeam clipboard(ClipboardSeam(), [&](const QString& text) { copied = text; });
@@ -19,6 +19,14 @@ using FolderChooser = Seam<FolderChooserSignature>::Handler;
 Seam<FolderChooserSignature>& FolderChooserSeam();
 // The system's folder dialog (native on Windows) unless a chooser is installed.
 QString ChooseFolder(QWidget* parent, const QString& title);
+
+// Answers the choice of a file to save: its path, or an empty text when cancelled.
+using SaveFileChooserSignature = QString(QWidget* parent, const QString& title, const QString& filter);
+using SaveFileChooser = Seam<SaveFileChooserSignature>::Handler;
+// With no chooser installed the real dialog shows.
+Seam<SaveFileChooserSignature>& SaveFileChooserSeam();
+// The system's save-file dialog unless a chooser is installed.
+QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& filter);
 
 // Puts a text on the clipboard, replacing what was there.
 using ClipboardWriterSignature = void(const QString& text);

@@ -197,7 +197,13 @@ void TfrmLogin::btnOkClick()
         m_edtPass->setFocus(Qt::OtherFocusReason);
         return;
     }
-    storeLogin();
+    // Remembering the login is a convenience: a store that cannot be written must not keep the
+    // user out, only be reported.
+    try {
+        storeLogin();
+    } catch (const ParamStoreError& error) {
+        ShowErrorBox(LoginText::RememberFailed + QStringLiteral("\r\n") + QString::fromStdString(error.what()));
+    }
     ShowCurrentUser();
     accept();
 }
@@ -237,11 +243,12 @@ bool TfrmLogin::LoginRequest()
 
 void TfrmLogin::storeLogin()
 {
-    // All three are written on every login; the check box only decides whether the next show
-    // brings them back.
-    SaveParam(ParamSaved, BoolText(m_chkSaved->isChecked()).toUtf8(), true);
-    SaveParam(ParamUserName, m_edtUserName->text().toUtf8(), true);
-    SaveParam(ParamPassword, m_edtPass->text().toUtf8(), true);
+    // A user who unticks the box expects no password on disk, so the remembered values of an
+    // earlier login go too; "Saved" is still written, so the next show starts empty.
+    const bool remember = m_chkSaved->isChecked();
+    SaveParam(ParamSaved, BoolText(remember).toUtf8(), true);
+    SaveParam(ParamUserName, remember ? m_edtUserName->text().toUtf8() : QByteArray(), remember);
+    SaveParam(ParamPassword, remember ? m_edtPass->text().toUtf8() : QByteArray(), remember);
 }
 
 void TfrmLogin::ShowCurrentUser()

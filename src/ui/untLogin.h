@@ -17,7 +17,9 @@ public:
 
     // Restores the remembered login into the boxes (runs on every show).
     void FormShow();
-    // Logs in; on success stores the login, announces the user and closes with the OK result.
+    // Logs in; on success remembers the login (only "Saved" when the box is unticked), announces
+    // the user and closes with the OK result. A store that cannot be written is reported in the
+    // error box and does not stop the login.
     void btnOkClick();
     // Sends "user_login" with the two boxes exactly as typed; fills CurrentUser from the first
     // row on success; otherwise shows the gateway's message and leaves CurrentUser as it was.

@@ -256,6 +256,8 @@ QWidget* TfrmMain::buildFooter()
 
     m_Label3 = label("Label3", MainText::Label3);
     m_lblUserLogined = label("lblUserLogined");
+    // The user name comes from the server as typed by whoever created the account.
+    m_lblUserLogined->setTextFormat(Qt::PlainText);
     m_AdvSmoothButton9 = new QToolButton(footer);
     m_AdvSmoothButton9->setObjectName(QStringLiteral("AdvSmoothButton9"));
     m_AdvSmoothButton9->setText(MainText::AdvSmoothButton9);

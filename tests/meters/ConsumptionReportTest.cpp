@@ -2,14 +2,21 @@
 
 #include "MeterViewsFixtures.h"
 #include "ConsumptionReport.h"
+#include "Seams.h"
+#include "UiTestSupport.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -156,6 +163,87 @@ TEST_F(ConsumptionReportPdf, UnwritablePathIsReportedNotSucceeded)
 {
     QPdfWriter pdf(dir.filePath(QStringLiteral("missing/folder/report.pdf")));
     EXPECT_FALSE(MakeConsumptionReport(QString(), MakeConsumptionRows(3, 1)).Render(&pdf));
+}
+
+namespace {
+const QString kPdfFailed = QStringLiteral("فایل PDF ایجاد نشد");
+const QString kErrorCaption = QStringLiteral("خطا");
+}  // namespace
+
+// A PDF that cannot be written is reported with its path and the reason, and leaves no file.
+TEST_F(ConsumptionReportPdf, SavingToAnUnwritablePlaceShowsThePathAndTheReason)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a-folder")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("read-only")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("read-only")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool rootIgnoresPermissions = ::geteuid() == 0;
+    const struct {
+        const char* name;
+        QString path;
+        bool written;
+    } cases[] = {
+        {"missing folder", dir.filePath(QStringLiteral("missing/folder/report.pdf")), false},
+        {"the path is a folder", dir.filePath(QStringLiteral("a-folder")), false},
+        {"read-only folder", dir.filePath(QStringLiteral("read-only/report.pdf")), false},
+        {"writable", dir.filePath(QStringLiteral("report.pdf")), true},
+    };
+    const ConsumptionReport report = MakeConsumptionReport(QStringLiteral("123456789012345"), MakeConsumptionRows(3, 1));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QByteArray(c.name) == "read-only folder" && rootIgnoresPermissions)
+            continue;   // permissions do not stop the super-user
+        BoxRecorder boxes;
+        EXPECT_EQ(SaveConsumptionReportPdf(report, c.path), c.written);
+        if (c.written) {
+            EXPECT_TRUE(boxes.boxes.isEmpty());
+            QFile pdf(c.path);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(pdf.read(5) == "%PDF-");
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        const MessageBoxRequest& box = boxes.boxes.first();
+        EXPECT_EQ(box.caption, kErrorCaption);
+        EXPECT_EQ(box.icon, miError);
+        const QStringList lines = box.text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << box.text.toStdString();
+        EXPECT_EQ(lines[0], kPdfFailed);
+        EXPECT_EQ(lines[1], QDir::toNativeSeparators(c.path));
+        EXPECT_FALSE(lines[2].trimmed().isEmpty()) << "the reason";
+        EXPECT_FALSE(QFileInfo(c.path).isFile());
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("read-only")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The save button of the preview goes the same way: the operator sees why nothing was saved.
+TEST_F(ConsumptionReportPdf, ThePreviewsSaveButtonReportsAFileItCannotWrite)
+{
+    const QString target = dir.filePath(QStringLiteral("missing/report"));
+    BoxRecorder boxes;
+    QString filterAsked;
+    ScopedSeam chooser(SaveFileChooserSeam(), [&](QWidget*, const QString&, const QString& filter) {
+        filterAsked = filter;
+        return target;
+    });
+    bool triggered = false;
+    ModalAnswerer<QPrintPreviewDialog> answer([&](QPrintPreviewDialog* preview) {
+        if (QAction* save = preview->findChild<QAction*>(QStringLiteral("actSavePdf"))) {
+            save->trigger();
+            triggered = true;
+        }
+        preview->reject();
+    });
+    PreviewConsumptionReport(QStringLiteral("123456789012345"), MakeConsumptionRows(3, 1), nullptr);
+
+    ASSERT_TRUE(answer.done());
+    ASSERT_TRUE(triggered) << "the preview has its save button";
+    EXPECT_TRUE(filterAsked.contains(QStringLiteral("*.pdf")));
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes.first().caption, kErrorCaption);
+    EXPECT_TRUE(boxes.boxes.first().text.startsWith(kPdfFailed + QStringLiteral("\r\n")
+                                                    + QDir::toNativeSeparators(target + QStringLiteral(".pdf"))))
+        << boxes.boxes.first().text.toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Gauge.h"
 #include "untChartCircle.h"
 #include "untChartLine.h"
+#include "untErrorInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -320,6 +321,122 @@ TEST_F(ConsumptionViewsTest, ChartsOpenWithoutBlockingAndOnlyForRows)
     lines[0]->close();
     // destroyed when closed
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->findChildren<TfrmChartLine*>().size() == 1; }, 2000));
+}
+
+// However a refresh for another meter fails, nothing of the meter before stays on screen under
+// the new serial: not its rows in any view, nor their average and count, nor its gauges.
+TEST_F(ConsumptionViewsTest, AFailedRefreshForAnotherMeterLeavesNothingOfTheMeterBefore)
+{
+    QJsonObject brokenRow = ReportRowObject(2);
+    brokenRow["WentVolume"] = "not a number";
+    const QByteArray brokenReport = JsonText({brokenRow});
+    const QByteArray goodReport = JsonText({ReportRowObject(2)});
+    const QByteArray brokenDaily =
+        R"([{"FromShamsiDate":"1402/05/17","ToShamsiDate":"1402/05/17","MinWentVolume":"x","MaxWentVolume":1,"DataReceiveCount":1}])";
+    const QByteArray failed;   // an empty reply text scripts a refused call
+    struct Case {
+        const char* what;
+        QByteArray report, daily, weekly, monthly;
+        const char* viewBefore;
+    };
+    const Case cases[] = {
+        {"every call refused, weekly view", failed, failed, failed, failed, "AdvSmoothButton2"},
+        {"every call refused, monthly view", failed, failed, failed, failed, "AdvSmoothButton3"},
+        {"no rows anywhere", "[]", "[]", "[]", "[]", "AdvSmoothButton2"},
+        {"a broken latest report", brokenReport, kDaily, kWeekly, kMonthly, "AdvSmoothButton3"},
+        {"a broken daily list", goodReport, brokenDaily, kWeekly, kMonthly, "AdvSmoothButton2"},
+    };
+    const struct { const char* gauge; const char* value; const char* date; } gauges[] = {
+        {"GagetDaily", "lblDailyValue", "lblDailyDate"},
+        {"GagetWeekly", "lblWeeklyValue", "lblWeeklyDate"},
+        {"GagetMonthly", "lblMonthlyValue", "lblMonthlyDate"},
+    };
+    const QString emptyAverage = QStringLiteral("0 ") + T::Litre;
+    const QString emptyCount = T::CountPrefix + "0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.clear();
+        loadAll();
+        find<QToolButton>(c.viewBefore)->click();
+        ASSERT_GT(grid()->rowCount(), 0);
+        ASSERT_GT(find<TGauge>("GagetWeekly")->value(), 0);
+
+        m_server.clear();
+        scriptRefresh(c.report, c.daily, c.weekly, c.monthly);
+        try {
+            refreshSerial(QStringLiteral("999999999999999"));
+        } catch (const JsonFieldError&) {
+            // a broken reply ends the refresh; the application's handler drops it
+        }
+
+        // The view on screen, as the refresh left it.
+        EXPECT_EQ(grid()->rowCount(), 0);
+        EXPECT_EQ(average(), emptyAverage);
+        EXPECT_EQ(count(), emptyCount);
+        for (const auto& g : gauges) {
+            EXPECT_EQ(find<TGauge>(g.gauge)->value(), 0) << g.gauge;
+            EXPECT_EQ(label(g.value)->text(), "0") << g.gauge;
+            EXPECT_TRUE(label(g.date)->text().isEmpty()) << g.gauge;
+        }
+        // Every other view too.
+        for (const char* view : {"btnShowDaily", "AdvSmoothButton2", "AdvSmoothButton3"}) {
+            find<QToolButton>(view)->click();
+            const bool brokenDailyRows = QByteArray(c.what) == "a broken daily list" && QByteArray(view) == "btnShowDaily";
+            if (brokenDailyRows)
+                continue;   // the new meter's rows read before the bad one may stand
+            EXPECT_EQ(grid()->rowCount(), 0) << view;
+            EXPECT_EQ(average(), emptyAverage) << view;
+            EXPECT_EQ(count(), emptyCount) << view;
+        }
+    }
+}
+
+// Every label that shows a text of the server shows it character for character: markup in a
+// date or an error code is not rendered.
+TEST_F(ConsumptionViewsTest, ServerTextsInLabelsAreNeverMarkup)
+{
+    const QString markedFrom = QStringLiteral("<b>1402/05/17</b>");
+    const QByteArray daily = PeriodRowsJson({{"<b>1402/05/17</b>", "1402/05/17", 1000, 1010},
+                                             {"<i>1402/05/16</i>", "1402/05/16", 989, 1000}});
+    scriptRefresh(JsonText({ReportRowObject(1, "<u>00A0</u>")}), daily, kWeekly, kMonthly);
+    refreshSerial();
+
+    QLabel* gaugeDate = label("lblDailyDate");
+    ASSERT_TRUE(gaugeDate);
+    EXPECT_EQ(gaugeDate->text(), T::GaugeDatePrefix + markedFrom + T::GaugeDateJoin + kToday);
+    EXPECT_FALSE(RendersMarkup(gaugeDate));
+
+    button("AdvSmoothButton4")->click();
+    button("AdvSmoothButton1")->click();
+    const auto lines = screen->findChildren<TfrmChartLine*>();
+    const auto pies = screen->findChildren<TfrmChartCircle*>();
+    ASSERT_EQ(lines.size(), 1);
+    ASSERT_EQ(pies.size(), 1);
+    QList<QLabel*> chartLabels{control<QLabel>(lines[0], "lblReportType"), control<QLabel>(pies[0], "lblReportType"),
+                               control<QLabel>(pies[0], "lbl1"), control<QLabel>(pies[0], "lbl2")};
+    for (QLabel* chartLabel : chartLabels) {
+        ASSERT_TRUE(chartLabel);
+        SCOPED_TRACE(chartLabel->objectName().toStdString());
+        EXPECT_TRUE(chartLabel->text().contains(QStringLiteral("</"))) << chartLabel->text().toStdString();
+        EXPECT_FALSE(RendersMarkup(chartLabel));
+    }
+    for (auto* w : lines)
+        w->close();
+    for (auto* w : pies)
+        w->close();
+
+    QString code;
+    bool codeRendered = true;
+    ModalAnswerer<TfrmErrorInfo> answer([&](TfrmErrorInfo* dialog) {
+        auto* lblError = dialog->findChild<QLabel*>("lblError");
+        code = lblError->text();
+        codeRendered = RendersMarkup(lblError) || RendersMarkup(dialog->findChild<QLabel*>("lblSerial"));
+        dialog->reject();
+    });
+    button("btnShowError")->click();
+    ASSERT_TRUE(answer.done());
+    EXPECT_EQ(code, "<u>00A0</u>");
+    EXPECT_FALSE(codeRendered);
 }
 
 TEST_F(ConsumptionViewsTest, TitleMarkersSortTheShownTableByEveryMarkedColumn)

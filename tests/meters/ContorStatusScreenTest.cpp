@@ -308,6 +308,39 @@ TEST_F(StatusScreenTest, PickerChoiceFillsTheBoxAndRefreshes)
     }
 }
 
+// Beside the contract box a meter without a contract number cannot be asked for: the operator
+// is told so instead of seeing nothing happen.
+TEST_F(StatusScreenTest, PickingAMeterWithoutAContractNumberInContractModeSaysSo)
+{
+    struct Case { const char* what; bool byContract; PickedMeter picked; int boxes; };
+    const Case cases[] = {
+        {"contract mode, no contract number", true, PickedMeter(QString::fromLatin1(kSerial), QString()), 1},
+        {"contract mode, with a contract number", true, PickedMeter(QString::fromLatin1(kSerial), "C-1"), 0},
+        {"serial mode, no contract number", false, PickedMeter(QString::fromLatin1(kSerial), QString()), 0},
+        {"contract mode, picker cancelled", true, PickedMeter(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_server.clear();
+        BoxRecorder boxes;
+        (c.byContract ? radio("rbContractNo") : radio("rbSerial"))->click();
+        edit("edtContractNo")->setText(c.byContract ? "C-OLD" : "");
+        ScopedSeam picker(MeterPickerSeam(), [&](QWidget*) { return c.picked; });
+        scriptRefresh(JsonText({ReportRowObject(1)}));
+        find<QToolButton>(c.byContract ? "btnContractSelected" : "btnSerialSelected")->click();
+
+        ASSERT_EQ(boxes.boxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.boxes[0].caption, T::InfoCaption);
+            EXPECT_EQ(boxes.boxes[0].icon, miInformation);
+            EXPECT_EQ(boxes.boxes[0].buttons, mbOk);
+            EXPECT_EQ(boxes.boxes[0].text, T::NoContractNo);
+            EXPECT_TRUE(requestedPaths().isEmpty()) << "nothing to ask for";
+            EXPECT_TRUE(edit("edtContractNo")->text().isEmpty()) << "no contract number stands beside the picked meter";
+        }
+    }
+}
+
 TEST_F(StatusScreenTest, MeterChoiceEnablesOneSideAndEmptiesTheOther)
 {
     edit("edtSerial")->setText(kSerial);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -74,6 +75,14 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Whether a label would draw its text as rich text (markup rendered, tags hidden) rather than
+// show it character for character.
+inline bool RendersMarkup(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText
+           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
 
 // A control by its objectName; fails the test when it is missing.
 template <class T>

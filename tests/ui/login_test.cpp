@@ -7,6 +7,7 @@
 #include "untLogin.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,13 +15,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 namespace txt {
 // texts:TESTLOGIN begin
 const QString ErrorCaption = QStringLiteral("خطا");
 const QString PersianUser = QStringLiteral("کاربر");
 const QString PersianPassword = QStringLiteral("رمز ورود");
+const QString NotRemembered = QStringLiteral("ورود انجام شد ولی نام کاربری و رمز ورود در سیستم ذخیره نشد");
 // texts:TESTLOGIN end
 }  // namespace txt
 
@@ -188,10 +192,9 @@ TEST_F(LoginTest, TheRememberedLoginComesBackOnlyWhenAskedFor)
             pressOk(*first);
             ASSERT_EQ(first->result(), QDialog::Accepted);
         }
-        // Written whatever the check box says; it only decides what the next show restores.
         EXPECT_EQ(TempParamStore::load("Saved"), c.remember ? "True" : "False");
-        EXPECT_EQ(TempParamStore::load("UserName"), c.user);
-        EXPECT_EQ(TempParamStore::load("Password"), c.password);
+        EXPECT_EQ(TempParamStore::load("UserName"), c.remember ? c.user : QString());
+        EXPECT_EQ(TempParamStore::load("Password"), c.remember ? c.password : QString());
 
         auto next = showDialog();
         EXPECT_EQ(control<QCheckBox>(next.get(), "chkSaved")->isChecked(), c.remember);
@@ -200,6 +203,83 @@ TEST_F(LoginTest, TheRememberedLoginComesBackOnlyWhenAskedFor)
         ASSERT_TRUE(next->focusWidget());
         EXPECT_EQ(next->focusWidget()->objectName(), QString::fromLatin1(c.focus));
     }
+}
+
+// Unticking the box forgets what an earlier login remembered: nothing but "Saved" stays.
+TEST_F(LoginTest, AnUntickedLoginLeavesNoUserNameOrPasswordInTheStore)
+{
+    for (bool remember : {true, false}) {
+        server.enqueueEnvelope("1", "", userRow("3", "operator", "02"));
+        auto dialog = showDialog();
+        type(*dialog, "operator", "secret", remember);
+        pressOk(*dialog);
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(TempParamStore::load("Saved"), "False");
+    EXPECT_TRUE(TempParamStore::load("UserName").isEmpty());
+    EXPECT_TRUE(TempParamStore::load("Password").isEmpty());
+    QFile file(ParamStoreLocation());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 2) << "the section and the one entry \"Saved\"";
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+
+    auto next = showDialog();
+    EXPECT_FALSE(control<QCheckBox>(next.get(), "chkSaved")->isChecked());
+    EXPECT_TRUE(control<QLineEdit>(next.get(), "edtUserName")->text().isEmpty());
+    EXPECT_TRUE(control<QLineEdit>(next.get(), "edtPass")->text().isEmpty());
+}
+
+// A store that cannot be written costs only the remembering: the user is logged in and told why
+// the login was not remembered.
+TEST_F(LoginTest, AnUnwritableStoreStillLogsInAndSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile plainFile(dir.filePath("not-a-folder"));
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("store-is-a-folder"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("read-only"));
+    QFile::setPermissions(dir.filePath("read-only"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool rootIgnoresPermissions = ::geteuid() == 0;
+
+    const struct {
+        const char* name;
+        QString store;
+        bool remember;
+    } cases[] = {
+        {"folder is a file, ticked", dir.filePath("not-a-folder/params.ini"), true},
+        {"folder is a file, unticked", dir.filePath("not-a-folder/params.ini"), false},
+        {"the store is a folder", dir.filePath("store-is-a-folder"), true},
+        {"read-only folder", dir.filePath("read-only/params.ini"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QString::fromLatin1(c.name) == "read-only folder" && rootIgnoresPermissions)
+            continue;   // permissions do not stop the super-user
+        boxes.boxes.clear();
+        CurrentUser = sentinelUser();
+        SetParamStoreFile(c.store);
+        server.enqueueEnvelope("1", "", userRow("5", "operator", "02"));
+        auto dialog = showDialog();
+        QSignalSpy announced(dialog.get(), &TfrmLogin::currentUserChanged);
+        type(*dialog, "operator", "secret", c.remember);
+        pressOk(*dialog);
+
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(announced.count(), 1);
+        EXPECT_EQ(CurrentUser.UserID, "5");
+        ASSERT_EQ(boxes.boxes.size(), 1);
+        const MessageBoxRequest& box = boxes.boxes.first();
+        EXPECT_EQ(box.caption, txt::ErrorCaption);
+        EXPECT_EQ(box.icon, miError);
+        EXPECT_TRUE(box.text.startsWith(txt::NotRemembered + "\r\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(dir.path())) || box.text.contains(dir.path()))
+            << "the reason names the store: " << box.text.toStdString();
+    }
+    QFile::setPermissions(dir.filePath("read-only"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(LoginTest, ADamagedRememberedValueLeavesItsBoxEmpty)

@@ -336,6 +336,20 @@ TEST_F(MainWindowTest, ChangeOfUserUpdatesTheAdministratorButtonsAtOnce)
     EXPECT_EQ(CurrentUser.Code, "01 ");
 }
 
+TEST_F(MainWindowTest, TheUserNameIsShownAsSentNeverAsMarkup)
+{
+    auto* lblUser = control<QLabel>(main.get(), "lblUserLogined");
+    ASSERT_TRUE(lblUser);
+    for (const QString name : {QStringLiteral("<b>op</b>"), QStringLiteral("<img src=\"x.png\">"),
+                               QStringLiteral("<h1>operator</h1> & co")}) {
+        SCOPED_TRACE(name.toStdString());
+        CurrentUser.UserName = name;
+        main->ApplyCurrentUser();
+        EXPECT_EQ(lblUser->text(), name);
+        EXPECT_FALSE(RendersMarkup(lblUser));
+    }
+}
+
 TEST_F(MainWindowTest, EachScreenButtonOpensItsScreenUnderItsCaption)
 {
     const struct {

@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace txt {
@@ -36,6 +40,14 @@ QString textOfWidth(int width)
     while (metrics.horizontalAdvance(text) < width)
         text += QStringLiteral("water meter ");
     return text.trimmed();
+}
+
+// A Latin text many lines long: about `width` pixels of words, built without measuring it whole.
+QString longText(int width)
+{
+    const QString word = QStringLiteral("water meter ");
+    const int count = width / std::max(1, QFontMetrics(QApplication::font()).horizontalAdvance(word)) + 1;
+    return word.repeated(count).trimmed();
 }
 
 MsgBoxLayout layoutFor(const QString& text, int buttons, int icon)
@@ -104,6 +116,50 @@ TEST(MsgBoxLayout, LongTextWrapsInsideTheBoxAndPushesTheButtonsDown)
             EXPECT_EQ(box.buttonRects[i].top(), top);
         EXPECT_EQ(box.client.height(), top + 41 + 35);
     }
+}
+
+// However long a server's text, the box stays inside the work area with its buttons on it, and
+// the text scrolls above them.
+TEST(MsgBoxLayout, ATextTallerThanTheWorkAreaScrollsAboveTheButtons)
+{
+    QStringList shortLines;
+    for (int i = 0; i < 3000; ++i)
+        shortLines << QStringLiteral("line %1").arg(i);
+    struct Case {
+        const char* name;
+        QString text;
+        QSize workArea;
+        int buttons;
+        int icon;
+    };
+    const Case cases[] = {
+        {"wrapped, laptop", longText(400000), QSize(1366, 728), mbOk, miError},
+        {"wrapped, small screen, three buttons", longText(400000), QSize(800, 560), mbYesNoCancel, 0},
+        {"short lines", shortLines.join(QLatin1Char('\n')), QSize(1366, 728), mbYesNo, miQuestion},
+    };
+    const int bar = 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MsgBoxLayout box = ComputeMsgBoxLayout(c.text + Rlm, c.buttons, c.icon, Icon,
+                                                     QFontMetrics(QApplication::font()), c.workArea, bar);
+        EXPECT_TRUE(box.scrolled);
+        EXPECT_EQ(box.client.height(), c.workArea.height());
+        EXPECT_LE(box.client.width(), c.workArea.width());
+        EXPECT_GE(box.position.x(), 0);
+        EXPECT_EQ(box.position.y(), 0);
+        EXPECT_GT(box.text.height(), 10 * box.label.height()) << "the text is far taller than its window";
+        EXPECT_EQ(box.text.width() + bar, box.label.width()) << "the scroll bar stands beside the text";
+        EXPECT_LE(box.label.left() + box.label.width(), box.client.width());
+        for (int i = 0; i < int(box.buttons.size()); ++i) {
+            EXPECT_EQ(box.buttonRects[i].top(), box.label.top() + box.label.height() + 15);
+            EXPECT_EQ(box.buttonRects[i].bottom() + 1 + 35, box.client.height());
+        }
+    }
+    // A text that fits keeps growing the box as before.
+    const MsgBoxLayout fits = ComputeMsgBoxLayout(textOfWidth(1500) + Rlm, mbOk, miError, Icon,
+                                                  QFontMetrics(QApplication::font()), QSize(1366, 728), bar);
+    EXPECT_FALSE(fits.scrolled);
+    EXPECT_EQ(fits.text, fits.label.size());
 }
 
 TEST(MsgBoxLayout, ButtonSetsStandFirstRightmostWithTheirGaps)
@@ -202,6 +258,33 @@ TEST(MsgBoxWindow, WrappedTextFitsItsLabel)
     EXPECT_LE(lblMsg->x() + lblMsg->width(), box.width());
     EXPECT_EQ(control<QPushButton>(&box, "cmds0")->y(), lblMsg->y() + lblMsg->height() + 15);
     EXPECT_EQ(box.height(), lblMsg->y() + lblMsg->height() + 15 + 41 + 35);
+}
+
+TEST(MsgBoxWindow, AHugeTextScrollsAndTheButtonsStayOnTheScreen)
+{
+    TfrmMsgBox box;
+    const QString text = longText(600000);
+    box.Prepare(text, mbYesNo, miError, QStringLiteral("caption"));
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    auto* lblMsg = control<QLabel>(&box, "lblMsg");
+    auto* scroll = control<QScrollArea>(&box, "scrMsg");
+    ASSERT_TRUE(lblMsg && scroll);
+
+    EXPECT_LE(box.height(), workArea.height());
+    EXPECT_TRUE(workArea.contains(QRect(box.pos(), box.size()))) << "the box lies in the work area";
+    for (const char* name : {"cmds0", "cmds1"}) {
+        auto* button = control<QPushButton>(&box, name);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(button->isHidden()) << name;
+        EXPECT_TRUE(box.rect().contains(button->geometry())) << name;
+        EXPECT_GE(button->y(), scroll->y() + scroll->height()) << name << " below the text";
+    }
+    EXPECT_EQ(lblMsg->text(), text + Rlm);
+    EXPECT_EQ(scroll->widget(), lblMsg);
+    EXPECT_FALSE(scroll->isHidden());
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the rest of the text is reached by scrolling";
+    EXPECT_LE(lblMsg->heightForWidth(lblMsg->width()), lblMsg->height()) << "no line is cut off";
+    EXPECT_LE(lblMsg->width() + scroll->verticalScrollBar()->sizeHint().width(), scroll->width());
 }
 
 TEST(MsgBoxWindow, MarkupInAMessageIsShownAsText)
