@@ -5,6 +5,7 @@
 #include "NemoraStyle.h"
 
 #include <QApplication>
+#include <climits>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
@@ -41,7 +43,73 @@ public:
         return size;
     }
 
+    // The upper title of a two-level column and the span of its band in viewport coordinates:
+    // the visual neighbours (hidden ones skipped) with the same upper title.
+    QString bandOf(int logical, int& left, int& right) const
+    {
+        const QString upper = model() ? model()->headerData(logical, Qt::Horizontal, ListModel::UpperTitleRole).toString()
+                                      : QString();
+        if (upper.isEmpty() || isSectionHidden(logical))
+            return QString();
+        const auto same = [&](int visual) {
+            const int l = logicalIndex(visual);
+            return l >= 0 && model()->headerData(l, Qt::Horizontal, ListModel::UpperTitleRole).toString() == upper;
+        };
+        int first = visualIndex(logical);
+        int last = first;
+        while (first > 0 && (isSectionHidden(logicalIndex(first - 1)) || same(first - 1)))
+            --first;
+        while (last + 1 < count() && (isSectionHidden(logicalIndex(last + 1)) || same(last + 1)))
+            ++last;
+        left = INT_MAX;
+        right = INT_MIN;
+        for (int v = first; v <= last; ++v) {
+            const int l = logicalIndex(v);
+            if (isSectionHidden(l) || !same(v))
+                continue;
+            const int x = sectionViewportPosition(l);
+            left = qMin(left, x);
+            right = qMax(right, x + sectionSize(l));
+        }
+        return upper;
+    }
+
+protected:
+    // A two-level title: the upper half drawn as one band over the columns that share it (each
+    // section draws its slice of it), the lower half as the column's own title.
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override
+    {
+        int left = 0, right = 0;
+        const QString upper = bandOf(logical, left, right);
+        if (upper.isEmpty()) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        const QString display = model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString lower = display.mid(display.indexOf(QLatin1Char('\n')) + 1);
+        const int band = rect.height() / 2;
+        const QRect top(rect.left(), rect.top(), rect.width(), band);
+        const QRect bottom(rect.left(), rect.top() + band, rect.width(), rect.height() - band);
+        drawTitle(painter, top, QRect(left, rect.top(), right - left, band), upper, logical);
+        drawTitle(painter, bottom, bottom, lower, logical);
+    }
+
 private:
+    void drawTitle(QPainter* painter, const QRect& clip, const QRect& area, const QString& text, int logical) const
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = area;
+        option.section = logical;
+        option.text = text;
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::Middle;
+        painter->save();
+        painter->setClipRect(clip, Qt::IntersectClip);
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
+
     int m_extra = 0;
 };
 
@@ -461,6 +529,11 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     }
     if (!m_columns || section < 0 || section >= m_columns->count())
         return QVariant();
+    if (role == UpperTitleRole) {
+        const QString title = m_columns->title(section);
+        const int bar = title.indexOf(QStringLiteral(" | "));
+        return bar < 0 ? QVariant() : QVariant(title.left(bar));
+    }
     if (role == Qt::DisplayRole) {
         // A two-level title "upper | lower" is shown on two lines.
         QString title = m_columns->title(section);
@@ -581,6 +654,15 @@ void ListGrid::setSource(ListCursor* cursor, const ListColumns* columns)
     m_fitted = false;
     fitColumns();
     afterReset();
+}
+
+ListGrid::TitleBand ListGrid::titleBand(int column) const
+{
+    int left = 0, right = 0;
+    const QString upper = m_header->bandOf(column, left, right);
+    if (upper.isEmpty())
+        return {};
+    return {upper, QRect(left, 0, right - left, m_header->titlesHeight() / 2)};
 }
 
 void ListGrid::fitColumns()

@@ -58,6 +58,11 @@ public:
     // Title suffixes of the sort markers, index = column.
     void setMarkerTexts(const QStringList& suffixes);
 
+    // A two-level title is declared "upper | lower". The display role holds both on two lines;
+    // this role holds the upper title alone (nothing for a one-level title), and neighbouring
+    // columns with the same upper title share one band above their own titles.
+    static constexpr int UpperTitleRole = Qt::UserRole + 1;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -130,6 +135,15 @@ public:
     // Widths of the columns without their own: the title's or the first rows' texts', whichever
     // is wider. Done by itself the first time a source shows rows.
     void fitColumns();
+
+    // The band of a two-level title over `column`: the upper title and where it is drawn in the
+    // header (spanning every neighbour with the same upper title); an empty text and rectangle
+    // for a one-level title.
+    struct TitleBand {
+        QString upper;
+        QRect rect;
+    };
+    TitleBand titleBand(int column) const;
 
     // The loading state: ListTexts::LoadingText over the grid.
     void setLoading(bool loading);

@@ -111,6 +111,8 @@ public:
     ~ListScreen() override;
 
     const ListScreenConfig& config() const { return m_config; }
+    // The method and body of the next loads (a screen whose method follows one of its controls).
+    void setRequest(ListRequest request) { m_config.request = std::move(request); }
     // The table the grid shows (of several, the one showTable chose).
     ListTable& vt() { return *m_tables[size_t(m_current)]; }
     ListTable& vt(int index) { return *m_tables.at(size_t(index)); }

@@ -29,7 +29,7 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
     RegisterRetrievalScreens();
     RegisterOrganisationsScreens();
     const QStringList screens = RegisteredScreenClasses();
-    for (const char* expected : {"TfrmBase", "TfrmContorStatus", "TfrmDashboardReport", "TfrmRegister"})
+    for (const char* expected : {"TfrmBase", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister"})
         EXPECT_TRUE(screens.contains(QString::fromLatin1(expected))) << expected;
 
     std::vector<std::pair<QString, std::function<QWidget*()>>> makers;
