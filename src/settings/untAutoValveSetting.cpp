@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTime>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace T = AutoValveText;
@@ -123,7 +122,11 @@ TfrmAutoValveSetting::TfrmAutoValveSetting(QWidget* parent) : QDialog(parent)
                                   return parts;
                               }(),
                               this);
-    m_window->grd()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The two moments take what their texts need; the other columns share the rest.
+    QHeaderView* header = m_window->grd()->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(7, QHeaderView::ResizeToContents);
     m_window->grd()->setMinimumHeight(150);
 
     auto* layout = new QVBoxLayout(this);
@@ -153,10 +156,7 @@ QFrame* TfrmAutoValveSetting::buildAutoPanel()
     m_pnlAuto = TintedPanel(this, "pnlAuto");
     m_edtFromDate = new TSolarDateEdit(m_pnlAuto);
     m_edtFromDate->setObjectName(QStringLiteral("edtFromDate"));
-    m_edtFromTime = new QTimeEdit(m_pnlAuto);
-    m_edtFromTime->setObjectName(QStringLiteral("edtFromTime"));
-    m_edtFromTime->setDisplayFormat(QStringLiteral("HH:mm"));
-    m_edtFromTime->setLayoutDirection(Qt::LeftToRight);
+    m_edtFromTime = new TTimeBox(m_pnlAuto, QStringLiteral("edtFromTime"));
     m_edtDayNo = NumberBox(m_pnlAuto, "edtDayNo", 3, true);
     auto* daySpin = new TSpinButton(m_pnlAuto, QStringLiteral("btnRestaurantOrder"));
     m_edtLitreNo = NumberBox(m_pnlAuto, "edtLitreNo", 8, false);
@@ -421,7 +421,7 @@ void TfrmAutoValveSetting::btnSetAutoClick()
         return;
     }
     const QString moment =
-        Settings::ScheduleMoment(m_edtFromDate->text(), m_edtFromTime->time().toString(QStringLiteral("HH:mm")));
+        Settings::ScheduleMoment(m_edtFromDate->text(), m_edtFromTime->text());
     sendValveSetting(m_solenoidAuto, m_edtPercent->text(), int(Settings::WholeNumberOr(m_edtDayNo->text(), 0)),
                      int(Settings::WholeNumberOr(m_edtLitreNo->text(), 0)), moment);
 }

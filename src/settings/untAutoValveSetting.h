@@ -16,9 +16,9 @@ class QFrame;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimeEdit;
 class TSolarDateEdit;
 class TSpinButton;
+class TTimeBox;
 
 class TfrmAutoValveSetting : public QDialog {
     Q_OBJECT
@@ -68,7 +68,7 @@ private:
     QFrame* m_pnlAuto = nullptr;
     QFrame* m_pnlManual = nullptr;
     TSolarDateEdit* m_edtFromDate = nullptr;
-    QTimeEdit* m_edtFromTime = nullptr;
+    TTimeBox* m_edtFromTime = nullptr;
     QLineEdit* m_edtDayNo = nullptr;
     QLineEdit* m_edtLitreNo = nullptr;
     QLineEdit* m_edtPercent = nullptr;

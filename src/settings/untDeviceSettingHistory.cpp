@@ -44,7 +44,9 @@ TfrmDeviceSettingHistory::TfrmDeviceSettingHistory(QWidget* parent) : QDialog(pa
     ListWindowParts parts;
     parts.refreshButton = false;   // loaded once, by its timer
     m_window = new ListWindow(std::move(config), parts, this);
-    m_window->grd()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    QHeaderView* header = m_window->grd()->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setSectionResizeMode(4, QHeaderView::ResizeToContents);   // the longest title
 
     // Closing is what an operator expects of "خروج"; the dialog changes nothing.
     QPushButton* exit = NemoraStyle::Button(this, QStringLiteral("btnExit"), T::Exit, NemoraStyle::ButtonKind::Primary);

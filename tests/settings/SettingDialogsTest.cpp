@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
-#include <QTimeEdit>
+#include "SpinButton.h"
 #include <QToolButton>
 
 namespace {
@@ -237,8 +237,8 @@ QStringList Inputs(const QWidget& dialog)
         state << box->objectName() + "=" + (box->isChecked() ? "on" : "off");
     for (const QComboBox* box : dialog.findChildren<QComboBox*>())
         state << box->objectName() + "=" + box->currentText();
-    for (const QTimeEdit* box : dialog.findChildren<QTimeEdit*>())
-        state << box->objectName() + "=" + box->time().toString("HH:mm");
+    for (const TTimeBox* box : dialog.findChildren<TTimeBox*>())
+        state << box->objectName() + "=" + box->text();
     return state;
 }
 
@@ -324,7 +324,7 @@ TEST_F(AutoValveDialog, ShowLoadsTheHistoryAndThePeriod)
     }
     EXPECT_EQ(get<QComboBox>("cmbSendData")->currentText(), "1 ساعت");
     EXPECT_EQ(get<TSolarDateEdit>("edtFromDate")->text(), "1403/02/05");
-    EXPECT_EQ(get<QTimeEdit>("edtFromTime")->time(), QTime(9, 41));
+    EXPECT_EQ(get<TTimeBox>("edtFromTime")->time(), QTime(9, 41));
 
     ListGrid* grid = m_dialog->list()->grd();
     ASSERT_EQ(grid->rowCount(), 2);
@@ -426,7 +426,7 @@ TEST_F(AutoValveDialog, SendsTheScheduleWithItsStartMoment)
 {
     open();
     get<TSolarDateEdit>("edtFromDate")->setText("1403/02/10");
-    get<QTimeEdit>("edtFromTime")->setTime(QTime(14, 30));
+    get<TTimeBox>("edtFromTime")->setTime(QTime(14, 30));
     get<QLineEdit>("edtDayNo")->setText("5");
     get<QLineEdit>("edtLitreNo")->setText("0");
     get<QLineEdit>("edtPercent")->setText("70");
@@ -531,7 +531,7 @@ TEST_F(AutoValveDialog, AFailedSendKeepsEveryInput)
             Dm->setTimeoutMs(120000);
             open();
             get<TSolarDateEdit>("edtFromDate")->setText("1403/03/01");
-            get<QTimeEdit>("edtFromTime")->setTime(QTime(6, 15));
+            get<TTimeBox>("edtFromTime")->setTime(QTime(6, 15));
             get<QLineEdit>("edtDayNo")->setText("12");
             get<QLineEdit>("edtLitreNo")->setText("800");
             get<QLineEdit>("edtPercent")->setText("40");

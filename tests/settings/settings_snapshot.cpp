@@ -54,8 +54,7 @@ bool selectRow(TfrmContorSetting* screen, bool automatic)
     ListScreen* list = screen->list();
     for (int r = 0; r < list->ds().count(); ++r) {
         const RowView row = list->ds().row(r);
-        if (row.boolean(QStringLiteral("IsAutoValveSetting")) == automatic
-            && (automatic || row.text(QStringLiteral("SolenoidValve")) == QLatin1String("AA"))) {
+        if (row.boolean(QStringLiteral("IsAutoValveSetting")) == automatic) {
             list->grd()->setCurrentRow(r);
             return true;
         }
@@ -97,7 +96,9 @@ int main(int argc, char** argv)
 
     if (selectRow(screen, false)) {
         whenModal<TfrmNewContorSetting>([](TfrmNewContorSetting* dialog) {
-            save(*dialog, "new-setting");
+            save(*dialog, "new-setting-open");
+            dialog->rbCloseClick();
+            save(*dialog, "new-setting-closed");
             dialog->reject();
         });
         screen->btnAddClick();
