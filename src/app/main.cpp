@@ -4,6 +4,7 @@
 #include "NemoraApplication.h"
 #include "OrganisationsScreens.h"
 #include "RetrievalScreens.h"
+#include "SettingsScreens.h"
 #include "untDm.h"
 #include "untLogin.h"
 #include "untMain.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     RegisterMetersScreens();
     RegisterRetrievalScreens();
     RegisterOrganisationsScreens();
+    RegisterSettingsScreens();
 
     TfrmMain frmMain;
     NemoraApplication::InstallWaitCursor(CreateDm());

@@ -514,8 +514,24 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
         return m_cursor->row(sourceRow(index.row())).boolean(m_columns->fieldIndex(column)) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return int(m_columns->column(column).alignment | Qt::AlignVCenter);
+    case Qt::BackgroundRole: {
+        const RowMark mark = rowMark(index.row());
+        return mark.tint.isValid() ? QVariant(mark.tint) : QVariant();
+    }
+    case Qt::ToolTipRole: {
+        const RowMark mark = rowMark(index.row());
+        return mark.tip.isEmpty() ? QVariant() : QVariant(mark.tip);
+    }
     default: return QVariant();
     }
+}
+
+RowMark ListModel::rowMark(int row) const
+{
+    if (!m_rowMarker || !m_cursor || row < 0 || row >= m_rows)
+        return {};
+    const RowView view = m_cursor->row(sourceRow(row));
+    return view.isValid() ? m_rowMarker(view) : RowMark{};
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -739,6 +755,12 @@ void ListGrid::setLoading(bool loading)
 QString ListGrid::emptyText() const
 {
     return ListTexts::EmptyGridText;
+}
+
+void ListGrid::setRowMarker(RowMarker marker)
+{
+    m_model->setRowMarker(std::move(marker));
+    viewport()->update();
 }
 
 int ListGrid::currentRow() const

@@ -23,10 +23,12 @@
 #include "ListCursor.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QSet>
 #include <QList>
 #include <QString>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 class QFrame;
@@ -36,6 +38,13 @@ class QTimer;
 class QToolButton;
 class ListGrid;
 class ListHeader;
+
+// A row's own mark over all its cells: a background tint (none when invalid) and a tooltip.
+struct RowMark {
+    QColor tint;
+    QString tip;
+};
+using RowMarker = std::function<RowMark(const RowView& row)>;
 
 // The grid's model: row r is the cursor's row r; the data are the columns' displayed texts.
 class ListModel : public QAbstractTableModel {
@@ -54,6 +63,11 @@ public:
     bool isSuspended() const { return m_suspended; }
     // Re-reads the cursor now (a reset).
     void reload();
+
+    // Marks rows by their values (empty: no marks).
+    void setRowMarker(RowMarker marker) { m_rowMarker = std::move(marker); }
+    // The mark of a shown row (an empty mark without a marker).
+    RowMark rowMark(int row) const;
 
     // Title suffixes of the sort markers, index = column.
     void setMarkerTexts(const QStringList& suffixes);
@@ -99,6 +113,7 @@ private:
     bool m_suspended = false;
     int m_rows = 0;
     QStringList m_markerTexts;
+    RowMarker m_rowMarker;
     TreeLinks m_tree;
     std::vector<QString> m_keys;                  // per cursor row
     std::vector<int> m_parent;                    // per cursor row, -1 at the top level
@@ -152,6 +167,9 @@ public:
     QString emptyText() const;
 
     int rowCount() const { return m_model->rowCount(); }
+    // Tints rows and gives them a tooltip by their values (e.g. a change still waiting).
+    void setRowMarker(RowMarker marker);
+
     // Current row, -1 when the grid is empty.
     int currentRow() const;
     void setCurrentRow(int row);

@@ -250,3 +250,69 @@ QPixmap NemoraGlyphPixmap(NemoraGlyph glyph, int size, const QColor& colour)
     }
     return pixmap;
 }
+
+QPixmap NemoraValvePixmap(bool open, int size)
+{
+    QPixmap pixmap(size, size / 2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 160.0, size / 160.0);   // drawn on a 160 x 80 plane
+
+    const QColor water = NemoraColors::Sea;
+    const QColor empty = NemoraColors::Pale;
+    const QColor good(0x2e, 0x7d, 0x32);
+    const QPen outline(NemoraColors::Deep, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+    // The pipe on both sides of the valve: full of water up to the valve, and beyond it only
+    // when the valve lets it through.
+    const QRectF inlet(6, 40, 58, 24), outlet(96, 40, 58, 24);
+    p.setPen(outline);
+    p.setBrush(water);
+    p.drawRect(inlet);
+    p.setBrush(open ? water : empty);
+    p.drawRect(outlet);
+    // Flanges where the pipe meets the valve.
+    p.setBrush(NemoraColors::Mist);
+    p.drawRect(QRectF(60, 36, 8, 32));
+    p.drawRect(QRectF(92, 36, 8, 32));
+
+    // The valve body, its stem and its hand wheel.
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(66, 34, 28, 36));
+    p.drawLine(QPointF(80, 34), QPointF(80, 20));
+    p.setBrush(NemoraColors::Foam);
+    p.drawRoundedRect(QRectF(62, 12, 36, 9), 4, 4);
+    // Inside the body: the water running straight through, or the gate standing across it.
+    if (open) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(water);
+        p.drawRect(QRectF(69, 45, 22, 14));
+    } else {
+        p.setPen(QPen(NemoraColors::Alarm, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(80, 38), QPointF(80, 66));
+    }
+    // Flow arrows in the water.
+    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    auto arrow = [&p](qreal x) {
+        p.drawLine(QPointF(x, 52), QPointF(x + 18, 52));
+        p.drawLine(QPointF(x + 12, 46), QPointF(x + 18, 52));
+        p.drawLine(QPointF(x + 12, 58), QPointF(x + 18, 52));
+    };
+    arrow(22);
+    if (open)
+        arrow(118);
+
+    // The mark in the corner: a tick on green, or a bar on red.
+    const QRectF badge(128, 4, 28, 28);
+    p.setPen(Qt::NoPen);
+    p.setBrush(open ? good : NemoraColors::Alarm);
+    p.drawEllipse(badge);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (open) {
+        p.drawPolyline(QPolygonF({QPointF(135, 18), QPointF(140, 24), QPointF(149, 12)}));
+    } else {
+        p.drawLine(QPointF(135, 18), QPointF(149, 18));
+    }
+    return pixmap;
+}

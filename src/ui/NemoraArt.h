@@ -28,3 +28,8 @@ enum class NemoraGlyph {
     Pick, Day, Week, Month, Filter, ClearFilter, First, Previous, Next, Last, Refresh
 };
 QPixmap NemoraGlyphPixmap(NemoraGlyph glyph, int size, const QColor& colour = QColor(0xff, 0xff, 0xff));
+
+// The picture of a meter's valve in the program's colours, `size` pixels wide and half as high:
+// a pipe with the valve in its middle, water running through both sides and a green mark when
+// open; water stopped at the valve, the gate across the pipe and a red mark when closed.
+QPixmap NemoraValvePixmap(bool open, int size);

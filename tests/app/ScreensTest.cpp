@@ -7,11 +7,15 @@
 #include "OrganisationsScreens.h"
 #include "RetrievalScreens.h"
 #include "ScreenRegistry.h"
+#include "SettingsScreens.h"
 #include "untAddUser.h"
 #include "untAllUsers.h"
+#include "untAutoValveSetting.h"
 #include "untDeviceSelected.h"
+#include "untDeviceSettingHistory.h"
 #include "untEditUser.h"
 #include "untErrorInfo.h"
+#include "untNewContorSetting.h"
 #include "untOrganisation.h"
 #include "untOrganisationEdit.h"
 #include "untOrganisationMove.h"
@@ -28,8 +32,10 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
     RegisterMetersScreens();
     RegisterRetrievalScreens();
     RegisterOrganisationsScreens();
+    RegisterSettingsScreens();
     const QStringList screens = RegisteredScreenClasses();
-    for (const char* expected : {"TfrmBase", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister"})
+    for (const char* expected :
+         {"TfrmBase", "TfrmContorSetting", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister"})
         EXPECT_TRUE(screens.contains(QString::fromLatin1(expected))) << expected;
 
     std::vector<std::pair<QString, std::function<QWidget*()>>> makers;
@@ -45,6 +51,9 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
         {"TfrmAllUsers", [] { return new TfrmAllUsers; }},
         {"TfrmAddUser", [] { return new TfrmAddUser; }},
         {"TfrmEditUser", [] { return new TfrmEditUser; }},
+        {"TfrmNewContorSetting", [] { return new TfrmNewContorSetting; }},
+        {"TfrmAutoValveSetting", [] { return new TfrmAutoValveSetting; }},
+        {"TfrmDeviceSettingHistory", [] { return new TfrmDeviceSettingHistory; }},
     };
     makers.insert(makers.end(), dialogs.begin(), dialogs.end());
     for (const auto& [name, make] : makers) {

@@ -1,0 +1,3 @@
+#pragma once
+// The tab screens of the settings library, registered for the main window.
+void RegisterSettingsScreens();
