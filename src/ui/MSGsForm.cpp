@@ -132,16 +132,6 @@ TfrmMsgBox::TfrmMsgBox(QWidget* parent)
     setObjectName(QStringLiteral("frmMsgBox"));
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
-    setStyleSheet(QStringLiteral(
-        "TfrmMsgBox { background: #ffffff; }"
-        "QLabel#lblMsg { color: %1; }"
-        "QPushButton { border: 1px solid #b9c9d8; border-radius: 6px; background: #f3f7fb; color: %1;"
-        "  padding: 4px 10px; }"
-        "QPushButton:hover { background: #e3eef8; }"
-        "QPushButton:focus { border: 2px solid %2; }"
-        "QPushButton#cmds0 { background: %2; color: white; border: 1px solid %3; }"
-        "QPushButton#cmds0:hover { background: %3; }")
-                      .arg(NemoraColors::Ink.name(), NemoraColors::Sea.name(), NemoraColors::Deep.name()));
 
     m_imgIcon = new QLabel(this);
     m_imgIcon->setObjectName(QStringLiteral("imgIcon"));

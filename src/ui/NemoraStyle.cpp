@@ -7,6 +7,8 @@
 
 namespace NemoraStyle {
 
+QString MainWindowsStyleSheet();
+
 QString ApplicationStyleSheet()
 {
     using namespace NemoraColors;
@@ -51,7 +53,64 @@ QPushButton[kind="day"][today="true"] { border: 1px solid %1; font-weight: bold;
 QPushButton[kind="day"][selected="true"] { background: %1; color: white; font-weight: bold; }
 QPushButton[kind="day"]:disabled { color: transparent; }
 )")
-        .arg(Deep.name(), Sea.name(), Foam.name(), Ink.name(), Mist.name(), Pale.name(), Muted.name(), Alarm.name());
+        .arg(Deep.name(), Sea.name(), Foam.name(), Ink.name(), Mist.name(), Pale.name(), Muted.name(), Alarm.name()) +
+        MainWindowsStyleSheet();
+}
+
+QString MainWindowsStyleSheet()
+{
+    using namespace NemoraColors;
+    // The main window's top bar, tabs, background and footer; the login dialog; the message box.
+    return QStringLiteral(R"(
+QFrame#pnlTop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %2, stop:1 %1); border-bottom: 3px solid #5fb3e8; }
+QFrame#pnlTop QLabel#lblProductName { color: #ffffff; font-size: 19pt; font-weight: bold; }
+QFrame#pnlTop QToolButton { color: #ffffff; background: transparent; border: 1px solid transparent; border-radius: 8px;
+    padding: 4px 6px; font-size: 10pt; }
+QFrame#pnlTop QToolButton:hover { background: rgba(255, 255, 255, 36); border: 1px solid rgba(255, 255, 255, 90); }
+QFrame#pnlTop QToolButton:pressed { background: rgba(0, 0, 0, 50); }
+QFrame#pnlTop QToolButton#AdvSmoothToggleButton3:hover { background: #c0392b; border: 1px solid #e57368; }
+QTabBar#tabsMain::tab { background: #dde7f1; color: %3; border: 1px solid #c3d2e0; border-bottom: none;
+    border-top-left-radius: 7px; border-top-right-radius: 7px; padding: 7px 16px; margin-left: 3px; min-width: 90px; }
+QTabBar#tabsMain::tab:selected { background: #ffffff; color: %1; font-weight: bold; border-top: 3px solid %2; }
+QTabBar#tabsMain::tab:hover:!selected { background: #eaf1f8; }
+QTabBar#tabsMain QToolButton#btnTabClose { border: none; border-radius: 9px; background: transparent; }
+QTabBar#tabsMain QToolButton#btnTabClose:hover { background: #f2c4bf; }
+QFrame#pnlBk { background: qradialgradient(cx:0.5, cy:0.45, radius:0.8, fx:0.5, fy:0.45, stop:0 #ffffff, stop:1 %4);
+    border: 1px solid #d3e0ec; border-radius: 10px; }
+QFrame#pnlBk QLabel#lblBkTitle { color: %1; font-size: 30pt; font-weight: bold; }
+QFrame#pnlBk QLabel#lblBkVersion { color: #6b7f93; }
+QFrame#pnlFooter { background: #eef3f8; border-top: 1px solid #c9d6e3; }
+QFrame#pnlFooter QLabel { color: %3; }
+QFrame#pnlFooter QLabel#Label2, QFrame#pnlFooter QLabel#Label1 { color: #5d6f82; }
+QFrame#pnlFooter QLabel#lblTime { color: %1; font-weight: bold; font-size: 11pt; }
+QFrame#pnlFooter QLabel#lblDate, QFrame#pnlFooter QLabel#lblUserLogined { color: %1; font-weight: bold; }
+QFrame#pnlFooter QFrame#sepFooter1, QFrame#pnlFooter QFrame#sepFooter2 { color: #c9d6e3; }
+QFrame#pnlFooter QToolButton#AdvSmoothButton9 { color: #ffffff; background: %2; border: 1px solid %1; border-radius: 6px;
+    padding: 3px 10px; }
+QFrame#pnlFooter QToolButton#AdvSmoothButton9:hover { background: %1; }
+TfrmLogin { background: #ffffff; }
+TfrmLogin QFrame#pnlLoginHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %1); }
+TfrmLogin QLabel#lblLoginTitle { color: #ffffff; font-size: 22pt; font-weight: bold; }
+TfrmLogin QLabel { color: %3; }
+TfrmLogin QLineEdit { border: 1px solid #b9c9d8; border-radius: 6px; padding: 5px 8px; background: #fbfdff; color: %3;
+    lineedit-password-character: 42; }
+TfrmLogin QLineEdit:focus { border: 2px solid %2; }
+TfrmLogin QPushButton { border: 1px solid #b9c9d8; border-radius: 6px; background: #f3f7fb; color: %3; padding: 6px 18px;
+    min-width: 90px; }
+TfrmLogin QPushButton:hover { background: #e3eef8; }
+TfrmLogin QPushButton#btnOk { background: %2; color: #ffffff; border: 1px solid %1; font-weight: bold; }
+TfrmLogin QPushButton#btnOk:hover { background: %1; }
+TfrmLogin QPushButton#AdvSmoothButton4 { background: %2; border: none; min-width: 0; padding: 4px; }
+TfrmLogin QPushButton#AdvSmoothButton4:pressed { background: %1; }
+TfrmMsgBox { background: #ffffff; }
+TfrmMsgBox QLabel#lblMsg { color: %3; }
+TfrmMsgBox QPushButton { border: 1px solid #b9c9d8; border-radius: 6px; background: #f3f7fb; color: %3; padding: 4px 10px; }
+TfrmMsgBox QPushButton:hover { background: #e3eef8; }
+TfrmMsgBox QPushButton:focus { border: 2px solid %2; }
+TfrmMsgBox QPushButton#cmds0 { background: %2; color: white; border: 1px solid %1; }
+TfrmMsgBox QPushButton#cmds0:hover { background: %1; }
+)")
+        .arg(Deep.name(), Sea.name(), Ink.name(), Foam.name());
 }
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, ButtonKind kind)

@@ -44,22 +44,6 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(LoginText::FormCaption);
     setLayoutDirection(Qt::RightToLeft);
-    setStyleSheet(QStringLiteral(
-        "TfrmLogin { background: #ffffff; }"
-        "QFrame#pnlLoginHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }"
-        "QLabel#lblLoginTitle { color: #ffffff; font-size: 22pt; font-weight: bold; }"
-        "QLabel { color: %3; }"
-        "QLineEdit { border: 1px solid #b9c9d8; border-radius: 6px; padding: 5px 8px; background: #fbfdff;"
-        "  color: %3; lineedit-password-character: 42; }"
-        "QLineEdit:focus { border: 2px solid %1; }"
-        "QPushButton { border: 1px solid #b9c9d8; border-radius: 6px; background: #f3f7fb; color: %3;"
-        "  padding: 6px 18px; min-width: 90px; }"
-        "QPushButton:hover { background: #e3eef8; }"
-        "QPushButton#btnOk { background: %1; color: #ffffff; border: 1px solid %2; font-weight: bold; }"
-        "QPushButton#btnOk:hover { background: %2; }"
-        "QPushButton#AdvSmoothButton4 { background: %1; border: none; min-width: 0; padding: 4px; }"
-        "QPushButton#AdvSmoothButton4:pressed { background: %2; }")
-                      .arg(NemoraColors::Sea.name(), NemoraColors::Deep.name(), NemoraColors::Ink.name()));
 
     auto* header = new QFrame(this);
     header->setObjectName(QStringLiteral("pnlLoginHeader"));

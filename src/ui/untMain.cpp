@@ -33,10 +33,6 @@ namespace {
 constexpr int TabCaptionLength = 20;
 const QString TabSuffix = QStringLiteral("_tab");
 
-QString hex(const QColor& colour)
-{
-    return colour.name();
-}
 
 // The window's task-bar picture: the drop on the bar's blue.
 QIcon nemoraWindowIcon()
@@ -83,16 +79,6 @@ QWidget* TfrmMain::buildTopBar()
 {
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("pnlTop"));
-    bar->setStyleSheet(QStringLiteral(
-        "QFrame#pnlTop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
-        "  border-bottom: 3px solid #5fb3e8; }"
-        "QLabel#lblProductName { color: #ffffff; font-size: 19pt; font-weight: bold; }"
-        "QToolButton { color: #ffffff; background: transparent; border: 1px solid transparent;"
-        "  border-radius: 8px; padding: 4px 6px; font-size: 10pt; }"
-        "QToolButton:hover { background: rgba(255, 255, 255, 36); border: 1px solid rgba(255, 255, 255, 90); }"
-        "QToolButton:pressed { background: rgba(0, 0, 0, 50); }"
-        "QToolButton#AdvSmoothToggleButton3:hover { background: #c0392b; border: 1px solid #e57368; }")
-                           .arg(hex(NemoraColors::Sea), hex(NemoraColors::Deep)));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(6);
@@ -179,27 +165,12 @@ QWidget* TfrmMain::buildMiddle()
     m_RzPageControl1->setDocumentMode(true);
     m_RzPageControl1->setUsesScrollButtons(true);
     m_RzPageControl1->setElideMode(Qt::ElideNone);
-    // Only the tab bar is styled: a style sheet on the tab control would reach every screen.
-    m_RzPageControl1->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { background: #dde7f1; color: %1; border: 1px solid #c3d2e0; border-bottom: none;"
-        "  border-top-left-radius: 7px; border-top-right-radius: 7px; padding: 7px 16px; margin-left: 3px;"
-        "  min-width: 90px; }"
-        "QTabBar::tab:selected { background: #ffffff; color: %2; font-weight: bold; border-top: 3px solid %3; }"
-        "QTabBar::tab:hover:!selected { background: #eaf1f8; }"
-        "QToolButton#btnTabClose { border: none; border-radius: 9px; background: transparent; }"
-        "QToolButton#btnTabClose:hover { background: #f2c4bf; }")
-                                                  .arg(hex(NemoraColors::Ink), hex(NemoraColors::Deep),
-                                                       hex(NemoraColors::Sea)));
+    // Only the tab bar is styled (by its name): a rule for the tab control would reach every screen.
+    m_RzPageControl1->tabBar()->setObjectName(QStringLiteral("tabsMain"));
     connect(m_RzPageControl1, &QTabWidget::currentChanged, this, [this] { updateTabCloseButton(); });
 
     m_pnlBk = new QFrame(middle);
     m_pnlBk->setObjectName(QStringLiteral("pnlBk"));
-    m_pnlBk->setStyleSheet(QStringLiteral(
-        "QFrame#pnlBk { background: qradialgradient(cx:0.5, cy:0.45, radius:0.8, fx:0.5, fy:0.45,"
-        "  stop:0 #ffffff, stop:1 %1); border: 1px solid #d3e0ec; border-radius: 10px; }"
-        "QLabel#lblBkTitle { color: %2; font-size: 30pt; font-weight: bold; }"
-        "QLabel#lblBkVersion { color: #6b7f93; }")
-                               .arg(hex(NemoraColors::Foam), hex(NemoraColors::Deep)));
     auto* bk = new QVBoxLayout(m_pnlBk);
     bk->addStretch(1);
     auto* bkLogo = new QLabel(m_pnlBk);
@@ -224,18 +195,6 @@ QWidget* TfrmMain::buildFooter()
 {
     auto* footer = new QFrame(this);
     footer->setObjectName(QStringLiteral("pnlFooter"));
-    footer->setStyleSheet(QStringLiteral(
-        "QFrame#pnlFooter { background: #eef3f8; border-top: 1px solid #c9d6e3; }"
-        "QLabel { color: %1; }"
-        "QLabel#Label2, QLabel#Label1 { color: #5d6f82; }"
-        "QLabel#lblTime { color: %2; font-weight: bold; font-size: 11pt; }"
-        "QLabel#lblDate { color: %2; font-weight: bold; }"
-        "QLabel#lblUserLogined { color: %2; font-weight: bold; }"
-        "QFrame#sepFooter1, QFrame#sepFooter2 { color: #c9d6e3; }"
-        "QToolButton#AdvSmoothButton9 { color: #ffffff; background: %3; border: 1px solid %2; border-radius: 6px;"
-        "  padding: 3px 10px; }"
-        "QToolButton#AdvSmoothButton9:hover { background: %2; }")
-                              .arg(hex(NemoraColors::Ink), hex(NemoraColors::Deep), hex(NemoraColors::Sea)));
     footer->setMinimumHeight(40);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(12, 4, 12, 4);

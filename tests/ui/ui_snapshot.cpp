@@ -7,6 +7,7 @@
 #include "MSGsForm.h"
 #include "NemoraApplication.h"
 #include "untLogin.h"
+#include "RetrievalScreens.h"
 #include "untMain.h"
 
 #include <QDir>
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
     frmMain.show();
     save(frmMain, "main-empty");
 
+    RegisterRetrievalScreens();
     frmMain.OpenScreen("TfrmRegister", frmMain.findChild<QToolButton*>("btnMyDevice")->text());
     frmMain.OpenScreen("TfrmDashboardReport", frmMain.findChild<QToolButton*>("btnDashboardReport")->text());
     save(frmMain, "main-tabs");
