@@ -77,9 +77,14 @@ QString BatteryPercentText(double voltage)
     return QString::number(static_cast<qint64>(percent));
 }
 
+bool ReportedValveOpen(const QString& solenoidValveStatus)
+{
+    return solenoidValveStatus.left(2) == QLatin1String("55");
+}
+
 QString ValveText(const QString& solenoidValveStatus)
 {
-    return solenoidValveStatus.left(2) == QLatin1String("55") ? T::ValveOpen : T::ValveClosed;
+    return ReportedValveOpen(solenoidValveStatus) ? T::ValveOpen : T::ValveClosed;
 }
 
 QString UpdatedText(const QString& todaySolar, const QString& timeText)

@@ -62,6 +62,9 @@ LastReportTail ReadLastReportRow(const QJsonValue& row, const std::function<void
 QString BatteryPercentText(double voltage);
 // "باز است" when the status begins with "55", "بسته است" for anything else.
 QString ValveText(const QString& solenoidValveStatus);
+// Whether a meter's reported valve state is open: its first two characters are "55"; anything
+// else counts as closed. Every screen that shows or filters a reported state judges it here.
+bool ReportedValveOpen(const QString& solenoidValveStatus);
 // The label of the last refresh: date and time texts with the screen's prefixes.
 QString UpdatedText(const QString& todaySolar, const QString& timeText);
 

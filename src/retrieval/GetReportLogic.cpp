@@ -44,7 +44,7 @@ QString ErrorCodeText(const QString& errorCode)
 
 QString ValveStateText(const QString& solenoidValveStatus)
 {
-    return solenoidValveStatus.left(2) == QLatin1String("55") ? T::ValveOpen : T::ValveClosed;
+    return ContorStatus::ReportedValveOpen(solenoidValveStatus) ? T::ValveOpen : T::ValveClosed;
 }
 
 ListFields ReportFields()

@@ -1,5 +1,7 @@
 #include "SettingsLogic.h"
 
+#include "ContorStatusLogic.h"
+
 #include "DateProc.h"
 #include "SettingsTexts.h"
 
@@ -66,7 +68,7 @@ bool IsSettingPending(const QString& solenoidValve, const QString& solenoidValve
         return false;   // no open or closed setting to wait for
     if (solenoidValveStatus.trimmed().isEmpty())
         return true;
-    const bool reportedOpen = solenoidValveStatus.left(2) == QLatin1String("55");
+    const bool reportedOpen = ContorStatus::ReportedValveOpen(solenoidValveStatus);
     return reportedOpen != (setting == T::ValveOpen);
 }
 
