@@ -7,6 +7,7 @@
 #include "untGlobals.h"
 #include "ListGrid.h"
 #include "NemoraApplication.h"
+#include "SnapshotSupport.h"
 #include "SolarDateEdit.h"
 #include "untLogin.h"
 #include "untMain.h"
@@ -26,52 +27,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-QString g_folder;
-
-void save(QWidget& window, const QString& name)
-{
-    QTest::qWait(300);
-    const QString path = QDir(g_folder).filePath(name + ".png");
-    window.grab().save(path);
-    QTextStream(stdout) << path << '\n';
-}
-
-template <class W>
-void whenModal(std::function<void(W*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(window);
-        }
-    });
-    timer->start();
-}
-}  // namespace
-
 int main(int argc, char** argv)
 {
     NemoraApplication app(argc, argv);
-    if (argc < 5) {
-        QTextStream(stderr) << "usage: nemora-meters-snapshot FOLDER BASE_URL USER PASSWORD\n";
-        return 2;
-    }
-    g_folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_folder);
     QTemporaryDir store;
-    SetParamStoreFile(store.filePath("params.ini"));
-    CreateDm().setBaseAddress(QString::fromLocal8Bit(argv[2]));
-    {
-        TfrmLogin login;
-        login.findChild<QLineEdit*>("edtUserName")->setText(QString::fromLocal8Bit(argv[3]));
-        login.findChild<QLineEdit*>("edtPass")->setText(QString::fromLocal8Bit(argv[4]));
-        if (!login.LoginRequest())
-            return 1;
-    }
+    if (const int status = Snapshot::Start(argc, argv, "nemora-meters-snapshot", store))
+        return status;
     RegisterMetersScreens();
     TfrmMain frmMain;
     frmMain.ApplyCurrentUser();
@@ -82,24 +43,24 @@ int main(int argc, char** argv)
     auto* screen = frmMain.findChild<TfrmContorStatus*>();
     if (!screen)
         return 1;
-    save(frmMain, "status-empty");
+    Snapshot::Save(frmMain, "status-empty", 300);
 
-    whenModal<TfrmDeviceSelected>([](TfrmDeviceSelected* dialog) {
+    Snapshot::WhenModal<TfrmDeviceSelected>([](TfrmDeviceSelected* dialog) {
         auto* timer = dialog->findChild<QTimer*>("tmrLoad");
         QTest::qWaitFor([&] { return !timer->isActive() && !Dm->isBusy(); }, 5000);
         dialog->findChild<ListGrid*>("grd")->setCurrentRow(2);
-        save(*dialog, "picker");
+        Snapshot::Save(*dialog, "picker", 300);
         dialog->findChild<QPushButton*>("AdvSmoothButton1")->click();
     });
     screen->findChild<QToolButton*>("btnSerialSelected")->click();
-    save(frmMain, "status-daily");
+    Snapshot::Save(frmMain, "status-daily", 300);
 
     screen->AdvSmoothButton2Click();
-    save(frmMain, "status-weekly");
+    Snapshot::Save(frmMain, "status-weekly", 300);
     screen->findChild<TSolarDateEdit*>("edtFromDate")->setText(QStringLiteral("1405/09/01"));
     screen->AdvSmoothButton12Click();
     screen->AdvSmoothButton3Click();
-    save(frmMain, "status-monthly");
+    Snapshot::Save(frmMain, "status-monthly", 300);
 
     // Saving waits for painting, and a window closed before is deleted meanwhile: take the
     // chart windows first and hold them weakly.
@@ -110,7 +71,7 @@ int main(int argc, char** argv)
                 charts.append(window);
         for (const QPointer<QWidget>& window : charts)
             if (window) {
-                save(*window, name);
+                Snapshot::Save(*window, name, 300);
                 window->close();
             }
     };
@@ -119,8 +80,8 @@ int main(int argc, char** argv)
     screen->AdvSmoothButton1Click();
     saveCharts("TfrmChartCircle", "chart-pie");
 
-    whenModal<TfrmErrorInfo>([](TfrmErrorInfo* dialog) {
-        save(*dialog, "errorinfo");
+    Snapshot::WhenModal<TfrmErrorInfo>([](TfrmErrorInfo* dialog) {
+        Snapshot::Save(*dialog, "errorinfo", 300);
         dialog->reject();
     });
     screen->btnShowErrorClick();
@@ -128,7 +89,7 @@ int main(int argc, char** argv)
     frmMain.resize(1000, 640);
     frmMain.showNormal();
     frmMain.resize(1000, 640);
-    save(frmMain, "status-small");
+    Snapshot::Save(frmMain, "status-small", 300);
     Q_UNUSED(tabs);
     return 0;
 }

@@ -30,25 +30,6 @@
 
 namespace {
 
-bool LogIn(const QString& name, const QString& password, QStringList* boxes = nullptr)
-{
-    BoxRecorder recorder(mrOk);
-    TfrmLogin login;
-    login.findChild<QLineEdit*>("edtUserName")->setText(name);
-    login.findChild<QLineEdit*>("edtPass")->setText(password);
-    const bool ok = login.LoginRequest();
-    if (boxes)
-        for (const MessageBoxRequest& box : recorder.boxes)
-            boxes->append(box.text);
-    return ok;
-}
-
-bool WaitForLoad(QObject* window)
-{
-    auto* timer = window->findChild<QTimer*>(QStringLiteral("tmrLoad"));
-    return timer && QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, 10000);
-}
-
 // The unit with `code` made current in a tree; false when it is not there.
 bool SelectUnit(OrganisationTree* tree, const QString& code)
 {
@@ -64,7 +45,7 @@ TEST(OrganisationsEndToEnd, AnAdministratorKeepsUnitsAndUsers)
     ASSERT_TRUE(server.start(why)) << why.toStdString();
     CreateDm();
     Dm->setBaseAddress(server.baseUrl());
-    ASSERT_TRUE(LogIn("admin01", "nemora01"));
+    ASSERT_TRUE(LogInAs("admin01", "nemora01"));
     ASSERT_TRUE(CurrentUser.IsAdmin);
 
     ScopedScreenRegistry registry;
@@ -83,7 +64,7 @@ TEST(OrganisationsEndToEnd, AnAdministratorKeepsUnitsAndUsers)
     QStringList unitBoxes;
     ModalAnswerer<TfrmOrganisation> units([&](TfrmOrganisation* dialog) {
         ScopeGuard close([dialog] { dialog->reject(); });
-        ASSERT_TRUE(WaitForLoad(dialog));
+        ASSERT_TRUE(WaitForFirstLoad(dialog));
         OrganisationTree* tree = dialog->tree();
         ASSERT_TRUE(SelectUnit(tree, "0103"));
         BoxRecorder boxes(mrYes);
@@ -127,7 +108,7 @@ TEST(OrganisationsEndToEnd, AnAdministratorKeepsUnitsAndUsers)
     bool listedInactive = false, goneAfterDelete = false;
     ModalAnswerer<TfrmAllUsers> users([&](TfrmAllUsers* dialog) {
         ScopeGuard close([dialog] { dialog->reject(); });
-        ASSERT_TRUE(WaitForLoad(dialog));
+        ASSERT_TRUE(WaitForFirstLoad(dialog));
         BoxRecorder boxes(mrYes);
         {
             ModalAnswerer<TfrmAddUser> add([&](TfrmAddUser* a) {
@@ -135,7 +116,7 @@ TEST(OrganisationsEndToEnd, AnAdministratorKeepsUnitsAndUsers)
                 a->findChild<QLineEdit*>("edtPassword")->setText("water2026");
                 // The real unit picker, with the units the administrator sees.
                 ModalAnswerer<TfrmOrganisationSelect> pick([&](TfrmOrganisationSelect* s) {
-                    ASSERT_TRUE(WaitForLoad(s));
+                    ASSERT_TRUE(WaitForFirstLoad(s));
                     ASSERT_TRUE(SelectUnit(s->tree(), "0103"));
                     s->findChild<QPushButton*>("btnChoose")->click();
                 });
@@ -160,7 +141,7 @@ TEST(OrganisationsEndToEnd, AnAdministratorKeepsUnitsAndUsers)
         ASSERT_TRUE(dialog->list()->locate(QStringLiteral("UserName"), "fieldworker"));
         listedInactive = !dialog->list()->currentRow().boolean(QStringLiteral("Activated"));
 
-        EXPECT_FALSE(LogIn("fieldworker", "water2026", &loginBoxes));
+        EXPECT_FALSE(LogInAs("fieldworker", "water2026", &loginBoxes));
         EXPECT_EQ(CurrentUser.UserName, "admin01");
 
         ASSERT_TRUE(dialog->list()->locate(QStringLiteral("UserName"), "fieldworker"));

@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1366x768x24" nemora-organisations-snapshot FOLDER BASE_URL USER PASSWORD
 #include "ListGrid.h"
 #include "NemoraApplication.h"
+#include "SnapshotSupport.h"
 #include "OrganisationTree.h"
 #include "OrganisationsScreens.h"
 #include "OrganisationsTexts.h"
@@ -27,52 +28,12 @@
 #include <QTextStream>
 #include <QTimer>
 
-namespace {
-QString g_folder;
-
-void save(QWidget& window, const QString& name)
-{
-    QTest::qWait(400);
-    const QString path = QDir(g_folder).filePath(name + ".png");
-    window.grab().save(path);
-    QTextStream(stdout) << path << "  " << window.width() << "x" << window.height() << '\n';
-}
-
-template <class W>
-void whenModal(std::function<void(W*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(window);
-        }
-    });
-    timer->start();
-}
-}  // namespace
-
 int main(int argc, char** argv)
 {
     NemoraApplication app(argc, argv);
-    if (argc < 5) {
-        QTextStream(stderr) << "usage: nemora-organisations-snapshot FOLDER BASE_URL USER PASSWORD\n";
-        return 2;
-    }
-    g_folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_folder);
     QTemporaryDir store;
-    SetParamStoreFile(store.filePath("params.ini"));
-    CreateDm().setBaseAddress(QString::fromLocal8Bit(argv[2]));
-    {
-        TfrmLogin login;
-        login.findChild<QLineEdit*>("edtUserName")->setText(QString::fromLocal8Bit(argv[3]));
-        login.findChild<QLineEdit*>("edtPass")->setText(QString::fromLocal8Bit(argv[4]));
-        if (!login.LoginRequest())
-            return 1;
-    }
+    if (const int status = Snapshot::Start(argc, argv, "nemora-organisations-snapshot", store))
+        return status;
     RegisterOrganisationsScreens();
     TfrmMain frmMain;
     frmMain.ApplyCurrentUser();
@@ -82,16 +43,16 @@ int main(int argc, char** argv)
     auto* base = frmMain.findChild<TfrmBase*>();
     if (!base)
         return 1;
-    save(frmMain, "base");
+    Snapshot::Save(frmMain, "base");
 
-    whenModal<TfrmOrganisation>([](TfrmOrganisation* dialog) {
+    Snapshot::WhenModal<TfrmOrganisation>([](TfrmOrganisation* dialog) {
         QTest::qWait(800);
-        save(*dialog, "tree-closed");
+        Snapshot::Save(*dialog, "tree-closed");
         dialog->findChild<QCheckBox*>("chkShowSub")->click();
         dialog->tree()->list()->locate(QStringLiteral("OrganCode"), QStringLiteral("01020101"));
-        save(*dialog, "tree-open");
-        whenModal<TfrmOrganisationEdit>([](TfrmOrganisationEdit* edit) {
-            save(*edit, "unit-new");
+        Snapshot::Save(*dialog, "tree-open");
+        Snapshot::WhenModal<TfrmOrganisationEdit>([](TfrmOrganisationEdit* edit) {
+            Snapshot::Save(*edit, "unit-new");
             edit->reject();
         });
         dialog->btnAddSubClick();
@@ -99,15 +60,15 @@ int main(int argc, char** argv)
     });
     base->btnAddClick();
 
-    whenModal<TfrmAllUsers>([](TfrmAllUsers* dialog) {
+    Snapshot::WhenModal<TfrmAllUsers>([](TfrmAllUsers* dialog) {
         QTest::qWait(800);
-        save(*dialog, "users");
-        whenModal<TfrmEditUser>([](TfrmEditUser* edit) {
-            save(*edit, "user-edit");
-            whenModal<TfrmOrganisationSelect>([](TfrmOrganisationSelect* pick) {
+        Snapshot::Save(*dialog, "users");
+        Snapshot::WhenModal<TfrmEditUser>([](TfrmEditUser* edit) {
+            Snapshot::Save(*edit, "user-edit");
+            Snapshot::WhenModal<TfrmOrganisationSelect>([](TfrmOrganisationSelect* pick) {
                 QTest::qWait(800);
                 pick->findChild<QCheckBox*>("chkShowSub")->click();
-                save(*pick, "unit-pick");
+                Snapshot::Save(*pick, "unit-pick");
                 pick->reject();
             });
             edit->btnReceptionClick();

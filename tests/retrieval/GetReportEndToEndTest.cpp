@@ -29,21 +29,6 @@
 
 namespace {
 
-bool LogIn(const QString& name, const QString& password)
-{
-    BoxRecorder recorder(mrOk);
-    TfrmLogin login;
-    login.findChild<QLineEdit*>("edtUserName")->setText(name);
-    login.findChild<QLineEdit*>("edtPass")->setText(password);
-    return login.LoginRequest();
-}
-
-bool WaitForLoad(QObject* window)
-{
-    auto* timer = window->findChild<QTimer*>(QStringLiteral("tmrLoad"));
-    return timer && QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, 20000);
-}
-
 // A field of every row the grid shows.
 QStringList Shown(TfrmGetReport* screen, const char* field)
 {
@@ -68,7 +53,7 @@ TEST(GetReportEndToEnd, AnOperatorNarrowsTheReportsAndExportsThem)
     ASSERT_TRUE(server.start(why)) << why.toStdString();
     CreateDm();
     Dm->setBaseAddress(server.baseUrl());
-    ASSERT_TRUE(LogIn("admin01", "nemora01"));
+    ASSERT_TRUE(LogInAs("admin01", "nemora01"));
 
     ScopedScreenRegistry registry;
     RegisterRetrievalScreens();
@@ -77,7 +62,7 @@ TEST(GetReportEndToEnd, AnOperatorNarrowsTheReportsAndExportsThem)
     ASSERT_NE(screen, nullptr);
     screen->resize(1340, 640);
     screen->show();
-    ASSERT_TRUE(WaitForLoad(screen));
+    ASSERT_TRUE(WaitForFirstLoad(screen, 20000));
 
     // This week's reports of every meter of the user's units.
     const QString from = DateBox(screen, "edtFromDate");
@@ -93,7 +78,7 @@ TEST(GetReportEndToEnd, AnOperatorNarrowsTheReportsAndExportsThem)
     // A meter picked in the picker: only its reports.
     const QString meter = QStringLiteral("140312000000101");
     ModalAnswerer<TfrmDeviceSelected> picker([&](TfrmDeviceSelected* dialog) {
-        if (!WaitForLoad(dialog) || !dialog->list()->locate(QStringLiteral("SerialNumber"), meter))
+        if (!WaitForFirstLoad(dialog, 20000) || !dialog->list()->locate(QStringLiteral("SerialNumber"), meter))
             return dialog->reject();
         dialog->findChild<QPushButton*>("AdvSmoothButton1")->click();
     });
@@ -131,7 +116,7 @@ TEST(GetReportEndToEnd, AnOperatorNarrowsTheReportsAndExportsThem)
 
     // A unit chosen in the unit picker: its meters and those of its sub-units.
     ModalAnswerer<TfrmOrganisationSelect> units([&](TfrmOrganisationSelect* dialog) {
-        if (!WaitForLoad(dialog) || !dialog->tree()->list()->locate(QStringLiteral("OrganCode"), QStringLiteral("0102")))
+        if (!WaitForFirstLoad(dialog, 20000) || !dialog->tree()->list()->locate(QStringLiteral("OrganCode"), QStringLiteral("0102")))
             return dialog->reject();
         dialog->findChild<QPushButton*>("btnChoose")->click();
     });

@@ -30,21 +30,6 @@ namespace {
 
 const QString PendingTip = QStringLiteral("کنتور هنوز تنظیمات جدید را تأیید نکرده است");
 
-bool LogIn(const QString& name, const QString& password)
-{
-    BoxRecorder recorder(mrOk);
-    TfrmLogin login;
-    login.findChild<QLineEdit*>("edtUserName")->setText(name);
-    login.findChild<QLineEdit*>("edtPass")->setText(password);
-    return login.LoginRequest();
-}
-
-bool WaitForLoad(QObject* window)
-{
-    auto* timer = window->findChild<QTimer*>(QStringLiteral("tmrLoad"));
-    return timer && QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, 10000);
-}
-
 // The first row that `wanted` accepts; -1 when none does.
 int FindRow(ListScreen* list, const std::function<bool(const RowView&)>& wanted)
 {
@@ -87,7 +72,7 @@ TEST(SettingsEndToEnd, AnOperatorClosesAndReopensAValveAndSchedulesAnother)
     Dm->setBaseAddress(server.baseUrl());
     ScopeGuard restore([] { Dm->setBaseAddress(ServerBaseAddress); });
     ScopedSeam realClock(DateProc::ClockSeam(), {});
-    ASSERT_TRUE(LogIn("admin01", "nemora01"));
+    ASSERT_TRUE(LogInAs("admin01", "nemora01"));
 
     ScopedScreenRegistry registry;
     RegisterSettingsScreens();
@@ -95,7 +80,7 @@ TEST(SettingsEndToEnd, AnOperatorClosesAndReopensAValveAndSchedulesAnother)
     auto* screen = qobject_cast<TfrmContorSetting*>(made.get());
     ASSERT_NE(screen, nullptr);
     screen->show();
-    ASSERT_TRUE(WaitForLoad(screen));
+    ASSERT_TRUE(WaitForFirstLoad(screen));
     ListScreen* list = screen->list();
     ListGrid* grid = list->grd();
     ASSERT_GT(grid->rowCount(), 10);
@@ -127,7 +112,7 @@ TEST(SettingsEndToEnd, AnOperatorClosesAndReopensAValveAndSchedulesAnother)
     {
         ModalAnswerer<TfrmDeviceSettingHistory> answer([&](TfrmDeviceSettingHistory* d) {
             ScopeGuard close([d] { d->reject(); });
-            ASSERT_TRUE(WaitForLoad(d));
+            ASSERT_TRUE(WaitForFirstLoad(d));
             ASSERT_GT(d->list()->grd()->rowCount(), 0);
             historyDate = d->list()->grd()->cellText(0, 0);
             historyValve = d->list()->grd()->cellText(0, 3);

@@ -4,6 +4,7 @@
 #include "ListGrid.h"
 #include "ListScreen.h"
 #include "NemoraApplication.h"
+#include "SnapshotSupport.h"
 #include "SettingsScreens.h"
 #include "SettingsTexts.h"
 #include "untAutoValveSetting.h"
@@ -24,31 +25,6 @@
 #include <QTimer>
 
 namespace {
-QString g_folder;
-
-void save(QWidget& window, const QString& name)
-{
-    QTest::qWait(500);
-    const QString path = QDir(g_folder).filePath(name + ".png");
-    window.grab().save(path);
-    QTextStream(stdout) << path << "  " << window.width() << "x" << window.height() << '\n';
-}
-
-template <class W>
-void whenModal(std::function<void(W*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* window = qobject_cast<W*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(window);
-        }
-    });
-    timer->start();
-}
-
 bool selectRow(TfrmContorSetting* screen, bool automatic)
 {
     ListScreen* list = screen->list();
@@ -66,22 +42,9 @@ bool selectRow(TfrmContorSetting* screen, bool automatic)
 int main(int argc, char** argv)
 {
     NemoraApplication app(argc, argv);
-    if (argc < 5) {
-        QTextStream(stderr) << "usage: nemora-settings-snapshot FOLDER BASE_URL USER PASSWORD\n";
-        return 2;
-    }
-    g_folder = QString::fromLocal8Bit(argv[1]);
-    QDir().mkpath(g_folder);
     QTemporaryDir store;
-    SetParamStoreFile(store.filePath("params.ini"));
-    CreateDm().setBaseAddress(QString::fromLocal8Bit(argv[2]));
-    {
-        TfrmLogin login;
-        login.findChild<QLineEdit*>("edtUserName")->setText(QString::fromLocal8Bit(argv[3]));
-        login.findChild<QLineEdit*>("edtPass")->setText(QString::fromLocal8Bit(argv[4]));
-        if (!login.LoginRequest())
-            return 1;
-    }
+    if (const int status = Snapshot::Start(argc, argv, "nemora-settings-snapshot", store))
+        return status;
     RegisterSettingsScreens();
     TfrmMain frmMain;
     frmMain.ApplyCurrentUser();
@@ -92,27 +55,27 @@ int main(int argc, char** argv)
     if (!screen)
         return 1;
     QTest::qWait(1200);
-    save(frmMain, "settings-list");
+    Snapshot::Save(frmMain, "settings-list", 500);
 
     if (selectRow(screen, false)) {
-        whenModal<TfrmNewContorSetting>([](TfrmNewContorSetting* dialog) {
-            save(*dialog, "new-setting-open");
+        Snapshot::WhenModal<TfrmNewContorSetting>([](TfrmNewContorSetting* dialog) {
+            Snapshot::Save(*dialog, "new-setting-open", 500);
             dialog->rbCloseClick();
-            save(*dialog, "new-setting-closed");
+            Snapshot::Save(*dialog, "new-setting-closed", 500);
             dialog->reject();
         });
         screen->btnAddClick();
-        whenModal<TfrmDeviceSettingHistory>([](TfrmDeviceSettingHistory* dialog) {
+        Snapshot::WhenModal<TfrmDeviceSettingHistory>([](TfrmDeviceSettingHistory* dialog) {
             QTest::qWait(500);
-            save(*dialog, "history");
+            Snapshot::Save(*dialog, "history", 500);
             dialog->reject();
         });
         screen->btnHistoryClick();
     }
     if (selectRow(screen, true)) {
-        save(frmMain, "settings-list-auto-row");
-        whenModal<TfrmAutoValveSetting>([](TfrmAutoValveSetting* dialog) {
-            save(*dialog, "auto-valve");
+        Snapshot::Save(frmMain, "settings-list-auto-row", 500);
+        Snapshot::WhenModal<TfrmAutoValveSetting>([](TfrmAutoValveSetting* dialog) {
+            Snapshot::Save(*dialog, "auto-valve", 500);
             dialog->reject();
         });
         screen->btnAutoValveClick();

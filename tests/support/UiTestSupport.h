@@ -3,10 +3,15 @@
 // modal window while it runs, a temporary parameter store, and finding controls by name.
 
 #include "MSGs.h"
+#include "untDm.h"
 #include "untGlobals.h"
+#include "untLogin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -91,4 +96,26 @@ T* control(const QObject* owner, const char* name)
     T* found = owner->findChild<T*>(QLatin1String(name));
     EXPECT_NE(found, nullptr) << "no control " << name;
     return found;
+}
+
+// Logs in through the login dialog's own request, as the program does. The boxes it shows are
+// answered with OK; their texts go to `boxes` when given.
+inline bool LogInAs(const QString& name, const QString& password, QStringList* boxes = nullptr)
+{
+    BoxRecorder recorder(mrOk);
+    TfrmLogin login;
+    login.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText(name);
+    login.findChild<QLineEdit*>(QStringLiteral("edtPass"))->setText(password);
+    const bool ok = login.LoginRequest();
+    if (boxes)
+        for (const MessageBoxRequest& box : recorder.boxes)
+            boxes->append(box.text);
+    return ok;
+}
+
+// Waits until a window's first load (its tmrLoad) has run and no call waits any more.
+inline bool WaitForFirstLoad(QObject* window, int timeoutMs = 10000)
+{
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("tmrLoad"));
+    return timer && QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, timeoutMs);
 }
