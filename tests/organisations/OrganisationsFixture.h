@@ -15,20 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-class OrganisationsFixture : public ::testing::Test {
+class OrganisationsFixture : public ScriptedGatewayTest {
 protected:
-    void SetUp() override
-    {
-        CreateDm();
-        Dm->setBaseAddress(m_server.baseUrl());
-        CurrentUser = TCurrentUser{};
-        CurrentUser.UserID = QStringLiteral("me-0001");
-    }
-    void TearDown() override
-    {
-        Dm->setBaseAddress(ServerBaseAddress);
-        CurrentUser = TCurrentUser{};
-    }
 
     // Waits until the window's tmrLoad has fired and its load is over.
     static void waitForFirstLoad(QObject& window)
@@ -39,8 +27,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, 5000));
     }
 
-    static QByteArray Json(const QJsonArray& rows) { return QJsonDocument(rows).toJson(QJsonDocument::Compact); }
-
     // The paths of the requests so far.
     QStringList paths() const
     {
@@ -50,6 +36,4 @@ protected:
         return result;
     }
     QJsonObject body(int request) const { return QJsonDocument::fromJson(m_server.requests().at(request).body).object(); }
-
-    ScriptedHttpServer m_server;
 };

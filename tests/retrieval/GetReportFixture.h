@@ -46,22 +46,18 @@ inline QByteArray Json(const QJsonArray& rows)
     return QJsonDocument(rows).toJson(QJsonDocument::Compact);
 }
 
-class GetReportFixture : public ::testing::Test {
+class GetReportFixture : public ScriptedGatewayTest {
 protected:
     void SetUp() override
     {
-        CreateDm();
-        Dm->setBaseAddress(m_server.baseUrl());
-        CurrentUser = TCurrentUser{};
-        CurrentUser.UserID = QStringLiteral("me-0001");
+        ScriptedGatewayTest::SetUp();
         CurrentUser.Code = QStringLiteral("01");
         CurrentUser.OrganName = QStringLiteral("Main");
     }
     void TearDown() override
     {
         m_screen.reset();
-        Dm->setBaseAddress(ServerBaseAddress);
-        CurrentUser = TCurrentUser{};
+        ScriptedGatewayTest::TearDown();
     }
 
     // Opens the screen and waits for its first load, which gets `rows`.
@@ -96,6 +92,5 @@ protected:
         return QJsonDocument::fromJson(m_server.requests().at(request).body).object();
     }
 
-    ScriptedHttpServer m_server;
     std::unique_ptr<TfrmGetReport> m_screen;
 };

@@ -14,24 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-class SettingsFixture : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        CreateDm();
-        Dm->setBaseAddress(m_server.baseUrl());
-        CurrentUser = TCurrentUser{};
-        CurrentUser.UserID = QStringLiteral("me-0001");
-    }
-    void TearDown() override
-    {
-        Dm->setBaseAddress(ServerBaseAddress);
-        Dm->setTimeoutMs(120000);
-        CurrentUser = TCurrentUser{};
-    }
-
+class SettingsFixture : public ScriptedGatewayTest {
 protected:
-    static QByteArray Json(const QJsonArray& rows) { return QJsonDocument(rows).toJson(QJsonDocument::Compact); }
 
     // Waits until a window's tmrLoad has fired with the given interval and its load is over.
     static void waitForFirstLoad(QObject& window, int interval)
@@ -82,7 +66,4 @@ public:
             {"IsAutoValveSetting", automatic},
         };
     }
-
-protected:
-    ScriptedHttpServer m_server;
 };

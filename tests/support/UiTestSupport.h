@@ -3,12 +3,15 @@
 // modal window while it runs, a temporary parameter store, and finding controls by name.
 
 #include "MSGs.h"
+#include "ScriptedHttpServer.h"
 #include "untDm.h"
 #include "untGlobals.h"
 #include "untLogin.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
@@ -119,3 +122,26 @@ inline bool WaitForFirstLoad(QObject* window, int timeoutMs = 10000)
     auto* timer = window->findChild<QTimer*>(QStringLiteral("tmrLoad"));
     return timer && QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, timeoutMs);
 }
+
+// A window test against the scripted server: the gateway points at it for the test (with its
+// usual time-out), and the current user is a plain one whose ID is "me-0001".
+class ScriptedGatewayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateDm();
+        Dm->setBaseAddress(m_server.baseUrl());
+        CurrentUser = TCurrentUser{};
+        CurrentUser.UserID = QStringLiteral("me-0001");
+    }
+    void TearDown() override
+    {
+        Dm->setBaseAddress(ServerBaseAddress);
+        Dm->setTimeoutMs(120000);
+        CurrentUser = TCurrentUser{};
+    }
+    // A reply's data array as compact JSON text.
+    static QByteArray Json(const QJsonArray& rows) { return QJsonDocument(rows).toJson(QJsonDocument::Compact); }
+
+    ScriptedHttpServer m_server;
+};
