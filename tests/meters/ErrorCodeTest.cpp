@@ -108,4 +108,30 @@ TEST(TfrmErrorInfo, LowerCaseCodeStaysAsSentAndListsItsBits)
     EXPECT_EQ(dlg.fErrorCode, QStringLiteral("00A0"));
 }
 
+// A meter's error code read whatever the case of its letters.
+TEST(ErrorCodeLetters, LowerCaseDigitsSetTheSameBitsAsUpperCase)
+{
+    struct Case {
+        QString code;
+        QString cleaned;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1a"), QStringLiteral("1A"), {kLowBatt, kDry, kRestart}},
+        {QStringLiteral("00a0"), QStringLiteral("00A0"), {kValve, kTamper}},
+        {QStringLiteral("000f"), QStringLiteral("000F"), {kRevFlow, kLowBatt, kTemp, kDry}},
+        {QStringLiteral("0b00"), QStringLiteral("0B00"), {kReserve9, kReserve, kReserve}},
+        {QStringLiteral("c"), QStringLiteral("C"), {kTemp, kDry}},
+        {QStringLiteral("e0"), QStringLiteral("E0"), {kValve, kLeak, kTamper}},
+        {QStringLiteral("dD"), QStringLiteral("DD"), {kRevFlow, kTemp, kDry, kRestart, kLeak, kTamper}},
+        // Letters past f stay unread in either case.
+        {QStringLiteral("0g0G1"), QStringLiteral("001"), {kRevFlow}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        EXPECT_EQ(CleanErrorCode(c.code), c.cleaned);
+        EXPECT_EQ(DecodeErrorCode(c.code), c.texts);
+    }
+}
+
 }  // namespace
