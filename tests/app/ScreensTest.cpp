@@ -5,6 +5,7 @@
 #include "ListGrid.h"
 #include "MetersScreens.h"
 #include "OrganisationsScreens.h"
+#include "RegistryScreens.h"
 #include "RetrievalScreens.h"
 #include "ScreenRegistry.h"
 #include "SettingsScreens.h"
@@ -13,6 +14,7 @@
 #include "untAutoValveSetting.h"
 #include "untDeviceSelected.h"
 #include "untDeviceSettingHistory.h"
+#include "untEditContractNo.h"
 #include "untEditUser.h"
 #include "untErrorInfo.h"
 #include "untNewContorSetting.h"
@@ -33,9 +35,11 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
     RegisterRetrievalScreens();
     RegisterOrganisationsScreens();
     RegisterSettingsScreens();
+    RegisterRegistryScreens();
     const QStringList screens = RegisteredScreenClasses();
     for (const char* expected :
-         {"TfrmBase", "TfrmContorSetting", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister"})
+         {"TfrmBase", "TfrmContorSetting", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister",
+          "TfrmMyDeviceList"})
         EXPECT_TRUE(screens.contains(QString::fromLatin1(expected))) << expected;
 
     std::vector<std::pair<QString, std::function<QWidget*()>>> makers;
@@ -54,6 +58,7 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
         {"TfrmNewContorSetting", [] { return new TfrmNewContorSetting; }},
         {"TfrmAutoValveSetting", [] { return new TfrmAutoValveSetting; }},
         {"TfrmDeviceSettingHistory", [] { return new TfrmDeviceSettingHistory; }},
+        {"TfrmEditContractNo", [] { return new TfrmEditContractNo; }},
     };
     makers.insert(makers.end(), dialogs.begin(), dialogs.end());
     for (const auto& [name, make] : makers) {
