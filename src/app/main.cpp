@@ -3,6 +3,7 @@
 #include "MetersScreens.h"
 #include "NemoraApplication.h"
 #include "OrganisationsScreens.h"
+#include "RegistryScreens.h"
 #include "RetrievalScreens.h"
 #include "SettingsScreens.h"
 #include "untDm.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     RegisterRetrievalScreens();
     RegisterOrganisationsScreens();
     RegisterSettingsScreens();
+    RegisterRegistryScreens();
 
     TfrmMain frmMain;
     NemoraApplication::InstallWaitCursor(CreateDm());

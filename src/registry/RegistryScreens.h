@@ -1,0 +1,3 @@
+#pragma once
+// The tab screens of the device registry library, registered for the main window.
+void RegisterRegistryScreens();
