@@ -5,6 +5,7 @@
 #include "ListGrid.h"
 #include "MetersScreens.h"
 #include "OrganisationsScreens.h"
+#include "RegistryScreens.h"
 #include "RetrievalScreens.h"
 #include "ScreenRegistry.h"
 #include "SettingsScreens.h"
@@ -13,13 +14,16 @@
 #include "untAutoValveSetting.h"
 #include "untDeviceSelected.h"
 #include "untDeviceSettingHistory.h"
+#include "untDeviceType.h"
 #include "untEditUser.h"
 #include "untErrorInfo.h"
 #include "untNewContorSetting.h"
+#include "untNewDevice.h"
 #include "untOrganisation.h"
 #include "untOrganisationEdit.h"
 #include "untOrganisationMove.h"
 #include "untOrganisationSelect.h"
+#include "untSetTransferDevice.h"
 
 #include <QTimer>
 #include <functional>
@@ -33,9 +37,11 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
     RegisterRetrievalScreens();
     RegisterOrganisationsScreens();
     RegisterSettingsScreens();
+    RegisterRegistryScreens();
     const QStringList screens = RegisteredScreenClasses();
     for (const char* expected :
-         {"TfrmBase", "TfrmContorSetting", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister"})
+         {"TfrmBase", "TfrmContorSetting", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister",
+          "TfrmAllRegisterDevice"})
         EXPECT_TRUE(screens.contains(QString::fromLatin1(expected))) << expected;
 
     std::vector<std::pair<QString, std::function<QWidget*()>>> makers;
@@ -54,6 +60,9 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
         {"TfrmNewContorSetting", [] { return new TfrmNewContorSetting; }},
         {"TfrmAutoValveSetting", [] { return new TfrmAutoValveSetting; }},
         {"TfrmDeviceSettingHistory", [] { return new TfrmDeviceSettingHistory; }},
+        {"TfrmNewDevice", [] { return new TfrmNewDevice; }},
+        {"TfrmDeviceType", [] { return new TfrmDeviceType; }},
+        {"TfrmSetTransferDevice", [] { return new TfrmSetTransferDevice; }},
     };
     makers.insert(makers.end(), dialogs.begin(), dialogs.end());
     for (const auto& [name, make] : makers) {
