@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -38,12 +39,15 @@ int main(int argc, char** argv)
     QTest::qWait(1200);
     screen->findChild<QRadioButton*>("rbToAll")->click();
     // A deployed meter, so the deployment dialog shows every box filled.
-    screen->list()->locate(QStringLiteral("SerialNumber"), QStringLiteral("1"));
-    for (int row = 0; row < 200; ++row) {
-        if (screen->list()->currentRow().isValid() && screen->list()->currentRow().boolean(QStringLiteral("Transferred")))
-            break;
-        screen->list()->Next();
-    }
+    auto deployed = [screen] {
+        screen->list()->First();
+        for (int row = 0; row < 500; ++row) {
+            if (screen->list()->currentRow().isValid() && screen->list()->currentRow().boolean(QStringLiteral("Transferred")))
+                return;
+            screen->list()->Next();
+        }
+    };
+    deployed();
     Snapshot::Save(frmMain, "registered-devices");
 
     Snapshot::WhenModal<TfrmNewDevice>([](TfrmNewDevice* dialog) {
@@ -52,7 +56,15 @@ int main(int argc, char** argv)
         dialog->findChild<QLineEdit*>("edtFromSerial")->setText(QStringLiteral("000000000000001"));
         dialog->findChild<QLineEdit*>("edtToSerial")->setText(QStringLiteral("000000000000200"));
         Snapshot::Save(*dialog, "new-device-run");
-        dialog->reject();
+        // A run under way: registered one by one, with its counters and progress.
+        dialog->findChild<QLineEdit*>("edtFromSerial")->setText(QStringLiteral("990000000000001"));
+        dialog->findChild<QLineEdit*>("edtToSerial")->setText(QStringLiteral("990000000000008"));
+        QTimer::singleShot(1800, dialog, [dialog] {
+            Snapshot::Save(*dialog, "new-device-running", 0);
+            dialog->btnStopClick();
+            QTimer::singleShot(1200, dialog, [dialog] { dialog->reject(); });
+        });
+        dialog->btnOKClick();
     });
     screen->btnAddClick();
 
@@ -60,12 +72,14 @@ int main(int argc, char** argv)
         Snapshot::Save(*dialog, "device-type");
         dialog->reject();
     });
+    deployed();
     screen->btnDevTypeClick();
 
     Snapshot::WhenModal<TfrmSetTransferDevice>([](TfrmSetTransferDevice* dialog) {
         Snapshot::Save(*dialog, "transfer-device");
         dialog->reject();
     });
+    deployed();
     screen->btnTransferClick();
     return 0;
 }
