@@ -11,28 +11,6 @@ namespace T = GetReportText;
 
 namespace GetReport {
 
-// --- the period presets ---------------------------------------------------------------------
-
-PeriodTexts DayPeriod(const QString& todaySolar)
-{
-    return {todaySolar, todaySolar};
-}
-
-PeriodTexts WeekPeriod(const QString& todaySolar, const QDate& today)
-{
-    // Days back to the Saturday: Saturday 0, Sunday 1 ... Friday 6 (Qt counts Monday 1 .. Sunday 7).
-    const int back = (today.dayOfWeek() + 1) % 7;
-    const QString from = DateProc::AddDaysToSolarDate(todaySolar, -back);
-    return {from, DateProc::AddDaysToSolarDate(from, 6)};
-}
-
-PeriodTexts MonthPeriod(const QString& todaySolar)
-{
-    const QString stem = todaySolar.left(todaySolar.size() - 2);
-    const bool longMonth = todaySolar.mid(5, 2) < QLatin1String("07");
-    return {stem + QStringLiteral("01"), stem + (longMonth ? QStringLiteral("31") : QStringLiteral("30"))};
-}
-
 // --- the table ------------------------------------------------------------------------------
 
 QString ErrorCodeText(const QString& errorCode)

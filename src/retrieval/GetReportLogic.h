@@ -6,6 +6,7 @@
 #include "ListFields.h"
 #include "ListReply.h"
 #include "ListTable.h"
+#include "SolarPeriods.h"
 #include "untDm.h"
 
 #include <QDate>
@@ -18,18 +19,10 @@ namespace GetReport {
 
 // --- the period presets ---------------------------------------------------------------------
 
-struct PeriodTexts {
-    QString from;
-    QString to;
-    bool operator==(const PeriodTexts& other) const { return from == other.from && to == other.to; }
-};
-// Today to today.
-PeriodTexts DayPeriod(const QString& todaySolar);
-// The Saturday on or before today to the Friday after it; `today` is the Gregorian date of
-// `todaySolar`, whose weekday decides how far back the Saturday lies.
-PeriodTexts WeekPeriod(const QString& todaySolar, const QDate& today);
-// The first of today's month to its "31" (months before 07) or "30" (the rest).
-PeriodTexts MonthPeriod(const QString& todaySolar);
+using DateProc::DayPeriod;
+using DateProc::MonthPeriod;
+using DateProc::PeriodTexts;
+using DateProc::WeekPeriod;
 
 // --- the table ------------------------------------------------------------------------------
 

@@ -18,6 +18,8 @@ QString ApplicationStyleSheet()
 QWidget[screen="true"] { background: %3; }
 QFrame[card="true"] { background: #ffffff; border: 1px solid %5; border-radius: 8px; }
 QFrame[card="true"] QLabel { background: transparent; border: none; color: %4; }
+QFrame[card="true"]:disabled, QFrame[card="true"] QLineEdit:disabled, QFrame[card="true"] QToolButton[kind="glyph"]:disabled {
+    background: #e2e2e2; }
 QFrame[card="true"] QLineEdit[readOnly="true"] { background: %6; border: 1px solid %5; border-radius: 4px;
     padding: 3px 6px; color: %1; font-weight: bold; }
 QPushButton[kind="primary"], QPushButton[kind="secondary"] { border-radius: 6px; padding: 6px 16px;

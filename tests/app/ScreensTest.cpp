@@ -14,14 +14,17 @@
 #include "untAutoValveSetting.h"
 #include "untDeviceSelected.h"
 #include "untDeviceSettingHistory.h"
+#include "untDeviceType.h"
 #include "untEditContractNo.h"
 #include "untEditUser.h"
 #include "untErrorInfo.h"
 #include "untNewContorSetting.h"
+#include "untNewDevice.h"
 #include "untOrganisation.h"
 #include "untOrganisationEdit.h"
 #include "untOrganisationMove.h"
 #include "untOrganisationSelect.h"
+#include "untSetTransferDevice.h"
 
 #include <QTimer>
 #include <functional>
@@ -39,7 +42,7 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
     const QStringList screens = RegisteredScreenClasses();
     for (const char* expected :
          {"TfrmBase", "TfrmContorSetting", "TfrmContorStatus", "TfrmGetReport", "TfrmDashboardReport", "TfrmRegister",
-          "TfrmMyDeviceList"})
+          "TfrmMyDeviceList", "TfrmAllRegisterDevice"})
         EXPECT_TRUE(screens.contains(QString::fromLatin1(expected))) << expected;
 
     std::vector<std::pair<QString, std::function<QWidget*()>>> makers;
@@ -59,6 +62,9 @@ TEST(Screens, EveryScreenAndDialogCanBeMade)
         {"TfrmAutoValveSetting", [] { return new TfrmAutoValveSetting; }},
         {"TfrmDeviceSettingHistory", [] { return new TfrmDeviceSettingHistory; }},
         {"TfrmEditContractNo", [] { return new TfrmEditContractNo; }},
+        {"TfrmNewDevice", [] { return new TfrmNewDevice; }},
+        {"TfrmDeviceType", [] { return new TfrmDeviceType; }},
+        {"TfrmSetTransferDevice", [] { return new TfrmSetTransferDevice; }},
     };
     makers.insert(makers.end(), dialogs.begin(), dialogs.end());
     for (const auto& [name, make] : makers) {
