@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace T = MyDeviceListText;
-using RegistryPeriods::Preset;
 
 namespace {
 
@@ -194,9 +193,8 @@ void TfrmMyDeviceList::btnRefreshClick()
     list()->btnRefreshClick();
 }
 
-void TfrmMyDeviceList::applyPeriod(Preset preset)
+void TfrmMyDeviceList::applyPeriod(const DateProc::PeriodTexts& period)
 {
-    const RegistryPeriods::Period period = RegistryPeriods::PresetPeriod(preset, DateProc::TodaySolar());
     m_edtFromDate->setText(period.from);
     m_edtToDate->setText(period.to);
     btnRefreshClick();
@@ -204,22 +202,22 @@ void TfrmMyDeviceList::applyPeriod(Preset preset)
 
 void TfrmMyDeviceList::rbToDayClick()
 {
-    applyPeriod(Preset::Today);
+    applyPeriod(DateProc::DayPeriod(DateProc::TodaySolar()));
 }
 
 void TfrmMyDeviceList::rbToWeekClick()
 {
-    applyPeriod(Preset::Month);
+    applyPeriod(DateProc::MonthPeriod(DateProc::TodaySolar()));
 }
 
 void TfrmMyDeviceList::rbToYearClick()
 {
-    applyPeriod(Preset::Year);
+    applyPeriod(DateProc::YearPeriod(DateProc::TodaySolar()));
 }
 
 void TfrmMyDeviceList::rbToAllClick()
 {
-    applyPeriod(Preset::All);
+    applyPeriod({});   // no period: both dates empty
 }
 
 void TfrmMyDeviceList::btnReceptionClick()

@@ -4,7 +4,7 @@
 // dates. An administrator may look at another unit. From the current row the user corrects the
 // owner's data (TfrmEditContractNo); the list then reloads with the same meter selected.
 
-#include "RegistryPeriods.h"
+#include "SolarPeriods.h"
 
 #include <QString>
 #include <QWidget>
@@ -51,7 +51,7 @@ protected:
 private:
     QFrame* buildPeriodPanel();
     QFrame* buildAdminPanel(QWidget* parent);
-    void applyPeriod(RegistryPeriods::Preset preset);
+    void applyPeriod(const DateProc::PeriodTexts& period);
 
     ListWindow* m_window = nullptr;
     QString fOrganSelectedID;
