@@ -87,13 +87,8 @@ void TfrmEditContractNo::FormShow()
 {
     m_lblSerial->setText(fSerialNumber);
     for (const Box& box : m_boxes) {
-        const QString& value = this->*box.field;
-        // The limits are for typing. A value stored longer (the deployment allows longer texts,
-        // the server keeps what it was given) is shown whole: a box that cut it would send
-        // the cut text back and lose the rest without a word.
-        box.edit->setMaxLength(std::max(box.limit, int(value.size())));
-        box.edit->setText(value);
-        box.edit->setCursorPosition(0);
+        // The deployment allows longer texts than these boxes: a stored value is shown whole.
+        ShowStoredText(box.edit, this->*box.field);
     }
 }
 

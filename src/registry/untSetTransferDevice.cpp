@@ -181,21 +181,21 @@ void TfrmSetTransferDevice::FormShow()
     m_lblSerial->setText(fSerialNumber);
     m_edtFromDate->setText(fInputData.DeteEng.isEmpty() ? DateProc::TodaySolar() : fInputData.DeteEng);
     m_cmbType->setCurrentIndex(fInputData.ConnectionType < m_cmbType->count() ? fInputData.ConnectionType : -1);
-    m_edtDescription->setText(fInputData.Description);
-    m_edtFileNumber->setText(fInputData.FileNumber);
-    m_edtLongitude->setText(fInputData.Longitude);
-    m_edtLatitude->setText(fInputData.Latitude);
-    m_edtSim->setText(fInputData.SimCard);
-    m_edtCustommerName->setText(fInputData.CustomerName);
-    m_edtCustommerPhon->setText(fInputData.CustomerPhone);
-    m_edtCustommerAddress->setText(fInputData.CustomerAddress);
+    ShowStoredText(m_edtDescription, fInputData.Description);
+    ShowStoredText(m_edtFileNumber, fInputData.FileNumber);
+    ShowStoredText(m_edtLongitude, fInputData.Longitude);
+    ShowStoredText(m_edtLatitude, fInputData.Latitude);
+    ShowStoredText(m_edtSim, fInputData.SimCard);
+    ShowStoredText(m_edtCustommerName, fInputData.CustomerName);
+    ShowStoredText(m_edtCustommerPhon, fInputData.CustomerPhone);
+    ShowStoredText(m_edtCustommerAddress, fInputData.CustomerAddress);
     m_edtOrganName->setText(fInputData.OrganName);
-    m_edtContractNo->setText(fInputData.ContractNo);
-    m_edtPartNo->setText(fInputData.PartNo);
-    m_edtCompany->setText(fInputData.Company);
-    m_edtPrivateCode->setText(fInputData.PrivateCode);
-    m_edtNationalNo->setText(fInputData.NationalNo);
-    m_edtMobile->setText(fInputData.Mobile);
+    ShowStoredText(m_edtContractNo, fInputData.ContractNo);
+    ShowStoredText(m_edtPartNo, fInputData.PartNo);
+    ShowStoredText(m_edtCompany, fInputData.Company);
+    ShowStoredText(m_edtPrivateCode, fInputData.PrivateCode);
+    ShowStoredText(m_edtNationalNo, fInputData.NationalNo);
+    ShowStoredText(m_edtMobile, fInputData.Mobile);
     fOrganSelectedID = fInputData.OrganID;
     m_edtFromDate->setFocus();
 }
@@ -214,7 +214,8 @@ TransferDeviceInfo TfrmSetTransferDevice::collect() const
     info.DeteEng = DateProc::SolarTextToGregorianText(m_edtFromDate->text());
     info.OrganID = fOrganSelectedID;
     info.FileNumber = m_edtFileNumber->text();
-    info.ConnectionType = quint8(qMax(0, m_cmbType->currentIndex()));
+    // A stored type this dialog has no name for stays as it is unless the operator picks one.
+    info.ConnectionType = m_cmbType->currentIndex() >= 0 ? quint8(m_cmbType->currentIndex()) : fInputData.ConnectionType;
     info.CustomerName = m_edtCustommerName->text();
     info.CustomerPhone = m_edtCustommerPhon->text();
     info.CustomerAddress = m_edtCustommerAddress->text();

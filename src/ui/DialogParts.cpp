@@ -2,8 +2,11 @@
 
 #include "NemoraStyle.h"
 
+#include <algorithm>
+
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption)
@@ -32,4 +35,11 @@ DialogButtons MakeDialogButtons(QDialog* dialog, const QString& okName, const QS
         buttons.row->addStretch(1);
     QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return buttons;
+}
+
+void ShowStoredText(QLineEdit* box, const QString& value)
+{
+    box->setMaxLength(std::max(box->maxLength(), int(value.size())));
+    box->setText(value);
+    box->setCursorPosition(0);
 }

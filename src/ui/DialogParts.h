@@ -6,6 +6,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QLineEdit;
 class QPushButton;
 
 void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption = QString());
@@ -19,3 +20,8 @@ struct DialogButtons {
 // at the far end of the row (on the left, right to left) or, with `centred`, in its middle.
 DialogButtons MakeDialogButtons(QDialog* dialog, const QString& okName, const QString& okCaption,
                                 const QString& cancelName, const QString& cancelCaption, bool centred = false);
+
+// Puts a stored value into a box whose length limit is for typing. A value stored longer than
+// the limit (another dialog or the server allowed it) is shown whole, the limit growing to fit:
+// a box that cut it would send the cut text back and lose the rest without a word.
+void ShowStoredText(QLineEdit* box, const QString& value);

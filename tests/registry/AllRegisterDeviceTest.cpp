@@ -180,8 +180,9 @@ TEST_F(AllRegisterDevice, ChangesReloadAndSelectTheSameMeter)
         EXPECT_EQ(method(2), "get_all_register_device");
         EXPECT_EQ(m_screen->list()->currentText("SerialNumber"), serial);
         EXPECT_EQ(Texts(boxes).last(), "اطلاع: عملیات با موفقیت انجام شد");
-        if (QString::fromUtf8(c.button) == "btnActive" || QString::fromUtf8(c.button) == "btnDeActive")
+        if (QString::fromUtf8(c.button) == "btnActive" || QString::fromUtf8(c.button) == "btnDeActive") {
             EXPECT_EQ(body(1)["activated"], QJsonValue(QString::fromUtf8(c.button) == "btnActive"));
+        }
         if (QString::fromUtf8(c.button) == "btnTransfer") {
             // The row's own data goes to the dialog and comes back unchanged.
             EXPECT_EQ(body(1)["connection_type"], QJsonValue(2));

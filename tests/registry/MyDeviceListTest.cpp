@@ -118,9 +118,11 @@ TEST_F(MyDeviceListScreen, AnOperatorGetsAllMetersOfTheOwnUnitWithTheColumnsInOr
 
     const QStringList first = {"140312000000101", "F-101", "C-101", "", "", "1403/02/01", "منطقه دو", "51.4101",
                                "35.7101", "P101", "K101", "0912000101", "شرکت 101", "خیابان 101", "021880101"};
-    for (int c = 0; c < first.size(); ++c)
-        if (!grid()->columns()->isCheckBox(c))
+    for (int c = 0; c < first.size(); ++c) {
+        if (!grid()->columns()->isCheckBox(c)) {
             EXPECT_EQ(grid()->cellText(0, c), first.at(c)) << c;
+        }
+    }
     EXPECT_TRUE(grid()->columns()->isCheckBox(3));
     EXPECT_TRUE(grid()->columns()->isCheckBox(4));
     const auto checked = [this](int row, int column) {

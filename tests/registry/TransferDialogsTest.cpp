@@ -136,6 +136,36 @@ TEST_F(TransferDialogs, BoxesKeepTheirLimits)
     }
 }
 
+// The row may hold more than a box takes when typed (the owner-data dialog and the server allow
+// longer texts), and a connection type the dialog has no name for: saving without touching them
+// sends them back as they were, not cut or turned into GSM.
+TEST_F(TransferDialogs, StoredValuesBeyondTheBoxesGoBackWhole)
+{
+    TransferDeviceInfo info = Deployed();
+    info.Mobile = QStringLiteral("0912777777712345");
+    info.PartNo = QStringLiteral("12/34/56/78/90");
+    info.ConnectionType = 4;
+    openTransfer(info);
+    EXPECT_EQ(get<QComboBox>("cmbType")->currentIndex(), -1);
+    EXPECT_EQ(get<QLineEdit>("edtMobile")->text(), "0912777777712345");
+
+    BoxRecorder boxes(mrOk);
+    enqueueOk();
+    get<QPushButton>("btnOK")->click();
+    ASSERT_EQ(requestCount(), 1);
+    EXPECT_EQ(body(0)["mobile"].toString(), "0912777777712345");
+    EXPECT_EQ(body(0)["part_no"].toString(), "12/34/56/78/90");
+    EXPECT_EQ(body(0)["connection_type"], QJsonValue(4));
+
+    // Choosing a type sends the choice.
+    openTransfer(info);
+    get<QComboBox>("cmbType")->setCurrentIndex(1);
+    enqueueOk();
+    get<QPushButton>("btnOK")->click();
+    ASSERT_EQ(requestCount(), 2);
+    EXPECT_EQ(body(1)["connection_type"], QJsonValue(1));
+}
+
 TEST_F(TransferDialogs, CancelledUnitIsSentEmpty)
 {
     openTransfer(Deployed());
