@@ -126,4 +126,5 @@ inline const QString Mobile = QStringLiteral("موبایل :");
 inline const QString PrivateCode = QStringLiteral("کد اختصاصی :");
 inline const QString DateMissing = QStringLiteral("تاریخ وارد نشده است");
 inline const QString PickUnitHint = QStringLiteral("انتخاب واحد بهره بردار");
+inline const QString CoordinatesHint = QStringLiteral("ورود مختصات");
 }  // namespace SetTransferDeviceText

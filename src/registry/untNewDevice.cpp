@@ -108,7 +108,7 @@ QWidget* TfrmNewDevice::buildOne()
     m_rbOne->setMinimumWidth(110);
     m_pnlOne = NemoraStyle::Card(row, QStringLiteral("pnlOne"));
     m_edtSerial = SerialBox(m_pnlOne, "edtSerial", false);
-    m_btnBarcode = NemoraStyle::GlyphButton(m_pnlOne, QStringLiteral("btnBarcode"), NemoraGlyph::Filter, T::BarcodeHint);
+    m_btnBarcode = NemoraStyle::GlyphButton(m_pnlOne, QStringLiteral("btnBarcode"), NemoraGlyph::Barcode, T::BarcodeHint);
     auto* panel = new QHBoxLayout(m_pnlOne);
     panel->setContentsMargins(10, 6, 10, 6);
     panel->addWidget(NemoraStyle::Caption(m_pnlOne, T::SerialLabel));
@@ -140,8 +140,8 @@ QWidget* TfrmNewDevice::buildSerri()
     m_pnlSerri = NemoraStyle::Card(row, QStringLiteral("pnlSerri"));
     m_edtFromSerial = SerialBox(m_pnlSerri, "edtFromSerial", true);
     m_edtToSerial = SerialBox(m_pnlSerri, "edtToSerial", true);
-    m_btnFromBarcode = NemoraStyle::GlyphButton(m_pnlSerri, QStringLiteral("btnFromBarcode"), NemoraGlyph::Filter, T::BarcodeHint);
-    m_btnToBarcode = NemoraStyle::GlyphButton(m_pnlSerri, QStringLiteral("btnToBarcode"), NemoraGlyph::Filter, T::BarcodeHint);
+    m_btnFromBarcode = NemoraStyle::GlyphButton(m_pnlSerri, QStringLiteral("btnFromBarcode"), NemoraGlyph::Barcode, T::BarcodeHint);
+    m_btnToBarcode = NemoraStyle::GlyphButton(m_pnlSerri, QStringLiteral("btnToBarcode"), NemoraGlyph::Barcode, T::BarcodeHint);
     auto* grid = new QGridLayout(m_pnlSerri);
     grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(6);

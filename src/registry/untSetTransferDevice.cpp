@@ -116,10 +116,10 @@ QWidget* TfrmSetTransferDevice::buildMeter()
     m_edtLongitude->setMinimumWidth(96);
     m_edtLatitude->setMinimumWidth(96);
     // A hand scanner types like a keyboard: these buttons ready their box for it.
-    QToolButton* sim = NemoraStyle::GlyphButton(card, QStringLiteral("btnSim"), NemoraGlyph::Filter, NewDeviceText::BarcodeHint);
+    QToolButton* sim = NemoraStyle::GlyphButton(card, QStringLiteral("btnSim"), NemoraGlyph::Barcode, NewDeviceText::BarcodeHint);
     QToolButton* fileNumber =
-        NemoraStyle::GlyphButton(card, QStringLiteral("btnFileNumber"), NemoraGlyph::Filter, NewDeviceText::BarcodeHint);
-    QToolButton* location = NemoraStyle::GlyphButton(card, QStringLiteral("btnLocation"), NemoraGlyph::Filter, NewDeviceText::BarcodeHint);
+        NemoraStyle::GlyphButton(card, QStringLiteral("btnFileNumber"), NemoraGlyph::Barcode, NewDeviceText::BarcodeHint);
+    QToolButton* location = NemoraStyle::GlyphButton(card, QStringLiteral("btnLocation"), NemoraGlyph::Location, T::CoordinatesHint);
     connect(sim, &QToolButton::clicked, this, [this] { m_edtSim->setFocus(); });
     connect(fileNumber, &QToolButton::clicked, this, [this] { m_edtFileNumber->setFocus(); });
     connect(location, &QToolButton::clicked, this, [this] { m_edtLongitude->setFocus(); });

@@ -82,6 +82,27 @@ void paintToolGlyph(QPainter& p, NemoraGlyph glyph, const QColor& ink)
     case NemoraGlyph::Week: calendar(QStringLiteral("7")); break;
     case NemoraGlyph::Month: calendar(QStringLiteral("30")); break;
     case NemoraGlyph::Filter: funnel(); break;
+    case NemoraGlyph::Barcode: {   // bars of a printed code, for the boxes a hand scanner fills
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        const qreal bars[][2] = {{8, 4}, {14, 2}, {18, 6}, {27, 2}, {31, 4}, {38, 2}, {42, 6}, {51, 2}, {54, 3}};
+        for (const auto& bar : bars)
+            p.drawRect(QRectF(bar[0], 12, bar[1], 40));
+        break;
+    }
+    case NemoraGlyph::Location: {   // a map pin
+        QPainterPath pin;
+        pin.moveTo(32, 58);
+        pin.cubicTo(18, 40, 12, 32, 12, 24);
+        pin.arcTo(QRectF(12, 4, 40, 40), 180, -180);
+        pin.cubicTo(52, 32, 46, 40, 32, 58);
+        pin.closeSubpath();
+        p.setBrush(ink);
+        p.drawPath(pin);
+        p.setBrush(NemoraColors::Foam);
+        p.drawEllipse(QPointF(32, 24), 8, 8);
+        break;
+    }
     case NemoraGlyph::ClearFilter:
         funnel();
         p.setPen(QPen(NemoraColors::Alarm, 6, Qt::SolidLine, Qt::RoundCap));

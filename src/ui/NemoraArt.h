@@ -25,7 +25,7 @@ QPixmap NemoraLogoPixmap(int size, const QColor& drop = QColor(0xff, 0xff, 0xff)
 enum class NemoraGlyph {
     Minimise, Exit, BaseData, Register, MyDevices, MeterStatus, Dashboard, FetchData, MeterSettings,
     ChangeUser, Eye, TabClose,
-    Pick, Day, Week, Month, Filter, ClearFilter, First, Previous, Next, Last, Refresh
+    Pick, Day, Week, Month, Filter, ClearFilter, First, Previous, Next, Last, Refresh, Barcode, Location
 };
 QPixmap NemoraGlyphPixmap(NemoraGlyph glyph, int size, const QColor& colour = QColor(0xff, 0xff, 0xff));
 
