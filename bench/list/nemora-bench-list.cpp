@@ -1,7 +1,7 @@
 // nemora-bench-list: times the list engine on a large reply of the report-retrieval method.
 //
 //   nemora-bench-list --generate N > reply.json    N realistic rows in a reply envelope
-//   nemora-bench-list [--tree | --http] [--no-old] [--no-python] REPLY.json
+//   nemora-bench-list [--tree | --http] [--no-old] [--no-python] [--keep DIR] REPLY.json
 //                                                   parse, load, query, sort, model, export
 //
 // Prints "phase: NAME ms: N" per phase, then "rows: N" and "peak_rss_mb: N" (VmHWM); the
@@ -292,7 +292,10 @@ long long runPython(const QString& reply, const QString& xlsx)
     const QString script = QStringLiteral(NEMORA_BENCH_SOURCE_DIR "/python-pipeline.py");
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    python.start(QStringLiteral("python3"), {script, reply, xlsx});
+    // The system's Python, which has the distribution's XlsxWriter, before any other on the path.
+    const QString interpreter = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                       : QStringLiteral("python3");
+    python.start(interpreter, {script, reply, xlsx});
     if (!python.waitForStarted() || !python.waitForFinished(-1)) {
         printf("python: not run (python3 not found)\n");
         return -1;
@@ -362,7 +365,7 @@ private:
     std::unique_ptr<QFile> m_file;
 };
 
-int run(const QString& path, bool tree, bool http, bool old, bool python)
+int run(const QString& path, bool tree, bool http, bool old, bool python, const QString& keep)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -454,8 +457,10 @@ int run(const QString& path, bool tree, bool http, bool old, bool python)
     phase.end("model");
 
     QTemporaryDir folder;
-    const QString xlsx = folder.filePath(QStringLiteral("All_Device_Logs bench.xlsx"));
-    const auto exportWith = [&](const char* name, const std::function<QString()>& write) {
+    const QDir out(keep.isEmpty() ? folder.path() : keep);
+    const QString xlsx = out.filePath(QStringLiteral("All_Device_Logs bench.xlsx"));
+    const QString oldXlsx = out.filePath(QStringLiteral("libxlsxwriter.xlsx"));
+    const auto exportWith = [&](const char* name, const QString& file, const std::function<QString()>& write) {
         const long before = statusKb("VmRSS:");
         resetPeakRss();
         Phase timed;
@@ -466,18 +471,18 @@ int run(const QString& path, bool tree, bool http, bool old, bool python)
             return -1LL;
         }
         printf("%s_rss_mb: %ld\n", name, (statusKb("VmHWM:") - before) / 1024);
-        printf("%s_mb: %.1f\n", name, double(QFileInfo(xlsx).size()) / (1 << 20));
+        printf("%s_mb: %.1f\n", name, double(QFileInfo(file).size()) / (1 << 20));
         phase = Phase();
         return ms;
     };
 #ifdef NEMORA_BENCH_OLD_WRITER
-    if (old && exportWith("export-libxlsxwriter", [&] { return ExportGridWithReference(xlsx, ds, columns); }) < 0)
+    if (old && exportWith("export-libxlsxwriter", oldXlsx, [&] { return ExportGridWithReference(oldXlsx, ds, columns); }) < 0)
         return 1;
 #else
     if (old)
         printf("export-libxlsxwriter: not built (the benchmark was built without the tests)\n");
 #endif
-    const long long exported = exportWith("export", [&] { return ExportGridToXlsx(xlsx, ds, columns); });
+    const long long exported = exportWith("export", xlsx, [&] { return ExportGridToXlsx(xlsx, ds, columns); });
     if (exported < 0)
         return 1;
     pipeline += exported;
@@ -522,12 +527,14 @@ namespace {
 void usage(std::FILE* to)
 {
     fprintf(to, "usage: nemora-bench-list --generate N > reply.json\n"
-                "       nemora-bench-list [--tree | --http] [--no-old] [--no-python] REPLY.json\n"
+                "       nemora-bench-list [--tree | --http] [--no-old] [--no-python] [--keep DIR] REPLY.json\n"
                 "  --generate N  write a reply envelope of N realistic report rows to standard output\n"
                 "  --tree        read the reply as a whole document tree instead of streaming it\n"
                 "  --http        serve the file on 127.0.0.1 and load it through the gateway\n"
                 "  --no-old      do not time the former libxlsxwriter export\n"
-                "  --no-python   do not run the Python pipeline for comparison\n");
+                "  --no-python   do not run the Python pipeline for comparison\n"
+                "  --keep DIR    leave the workbooks in DIR (All_Device_Logs bench.xlsx, libxlsxwriter.xlsx),\n"
+                "                e.g. for scripts/check-xlsx-libreoffice\n");
 }
 }  // namespace
 
@@ -542,9 +549,12 @@ int main(int argc, char** argv)
     if (args.size() == 2 && args.at(0) == QLatin1String("--generate"))
         return generate(args.at(1).toLongLong());
     bool tree = false, http = false, old = true, python = true;
-    QString path;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--tree")) {
+    QString path, keep;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--keep") && i + 1 < args.size()) {
+            keep = args.at(++i);
+        } else if (a == QLatin1String("--tree")) {
             tree = true;
         } else if (a == QLatin1String("--http")) {
             http = true;
@@ -564,5 +574,5 @@ int main(int argc, char** argv)
         usage(stderr);
         return 2;
     }
-    return run(path, tree, http, old, python);
+    return run(path, tree, http, old, python, keep);
 }
