@@ -921,6 +921,7 @@ QString ExportGridToXlsx(const QString& path, ListCursor& cursor, const ListColu
     const bool complete = WriteGridRows(cursor, columns, out, progress);
     if (progress && progress->cancelled.load()) {
         out.cancel();
+        progress->stopped = true;
         return QString();
     }
     if (!complete) {

@@ -39,7 +39,10 @@ constexpr int XlsxMaxCellText = 32767;
 // How far an export running on another thread has come, and the request to stop it.
 struct XlsxProgress {
     std::atomic<qint64> rowsWritten{0};
-    std::atomic<bool> cancelled{false};
+    std::atomic<bool> cancelled{false};   // asks the export to stop
+    // The export stopped on that request and wrote nothing. A request that came while the last
+    // bytes were written is too late: the file is there, and this stays false.
+    std::atomic<bool> stopped{false};
 };
 
 class XlsxWriter {
@@ -71,8 +74,8 @@ private:
 };
 
 // Writes every row the cursor shows with the columns' titles and displayed texts (numbers of
-// numeric fields without their own text as numbers). Empty on success, otherwise why not; a
-// cancelled export (through `progress`) also returns empty, with no file written.
+// numeric fields without their own text as numbers). Empty on success, otherwise why not; an
+// export stopped through `progress` also returns empty, with no file written.
 // The walk may run on another thread than the cursor's while nothing else uses the cursor's
 // table (see ListCursor::holdForWalk).
 QString ExportGridToXlsx(const QString& path, ListCursor& cursor, const ListColumns& columns,
