@@ -1,9 +1,17 @@
 // nemora-bench-list: times the list engine on a large reply of the report-retrieval method.
 //
 //   nemora-bench-list --generate N > reply.json    N realistic rows in a reply envelope
-//   nemora-bench-list [--tree | --http] REPLY.json  parse, load, query, sort, model, export
+//   nemora-bench-list [--tree | --http] [--no-old] [--no-python] [--keep DIR] REPLY.json
+//                                                   parse, load, query, sort, model, export
 //
-// Prints "phase: NAME ms: N" per phase, then "rows: N" and "peak_rss_mb: N" (VmHWM).
+// Prints "phase: NAME ms: N" per phase, then "rows: N" and "peak_rss_mb: N" (VmHWM); the
+// pipeline total sums read, parse+load, query+sort, sort-all and export.
+// The export is timed with the program's writer ("export") and, unless --no-old, with the
+// libxlsxwriter writer it replaced ("export-libxlsxwriter"), each with the resident memory it
+// took ("export_rss_mb": the peak during the export above the resident size before it).
+// Unless --no-python, the same pipeline (read, parse+load, query+sort, export) then runs in
+// Python with json, sqlite3 and XlsxWriter (python-pipeline.py beside the source) on the same
+// file, and both totals are printed with their ratio.
 // By default the reply is read from the file into a body buffer and handed to the engine's
 // reader, as the gateway hands over a reply body. --tree reads it the way a gateway without
 // the streaming hook does (a QJsonDocument, then the rows from its array), for comparison.
@@ -17,6 +25,9 @@
 #include "XlsxExport.h"
 #include "untDm.h"
 #include "ListGrid.h"
+#ifdef NEMORA_BENCH_OLD_WRITER
+#include "ReferenceXlsxWriter.h"
+#endif
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -26,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -230,6 +242,24 @@ long peakRssMb()
     return -1;
 }
 
+// Resident and peak resident size in KiB; the peak can be reset so that it tells one phase's.
+long statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
 // Wall time, and the process's CPU time beside it (the machine is shared; CPU time tells the
 // engine's own cost when other work competes for the cores).
 long long cpuMs()
@@ -243,15 +273,47 @@ struct Phase {
     QElapsedTimer timer;
     long long cpu = cpuMs();
     Phase() { timer.start(); }
-    void end(const char* name)
+    long long end(const char* name)
     {
         const long long now = cpuMs();
-        printf("phase: %s ms: %lld cpu_ms: %lld\n", name, static_cast<long long>(timer.elapsed()), now - cpu);
+        const long long ms = timer.elapsed();
+        printf("phase: %s ms: %lld cpu_ms: %lld\n", name, ms, now - cpu);
         fflush(stdout);
         timer.restart();
         cpu = now;
+        return ms;
     }
 };
+
+// The Python pipeline on the same file: its phases as it prints them, and their sum (-1 when it
+// could not run).
+long long runPython(const QString& reply, const QString& xlsx)
+{
+    const QString script = QStringLiteral(NEMORA_BENCH_SOURCE_DIR "/python-pipeline.py");
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The system's Python, which has the distribution's XlsxWriter, before any other on the path.
+    const QString interpreter = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                       : QStringLiteral("python3");
+    python.start(interpreter, {script, reply, xlsx});
+    if (!python.waitForStarted() || !python.waitForFinished(-1)) {
+        printf("python: not run (python3 not found)\n");
+        return -1;
+    }
+    const QByteArray output = python.readAllStandardOutput();
+    fwrite(output.constData(), 1, size_t(output.size()), stdout);
+    if (python.exitCode() != 0)
+        return -1;
+    long long total = 0;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("python-phase:")) {
+            const QList<QByteArray> words = line.split(' ');
+            const qsizetype at = words.indexOf("ms:");
+            if (at > 0 && at + 1 < words.size())
+                total += words.at(at + 1).toLongLong();
+        }
+    return total;
+}
 
 // Answers one POST with the file as the body, read from disk in pieces as the socket drains,
 // so that the server holds little of the reply in this process.
@@ -303,7 +365,7 @@ private:
     std::unique_ptr<QFile> m_file;
 };
 
-int run(const QString& path, bool tree, bool http)
+int run(const QString& path, bool tree, bool http, bool old, bool python, const QString& keep)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -311,6 +373,7 @@ int run(const QString& path, bool tree, bool http)
         return 1;
     }
     Phase phase;
+    long long pipeline = 0;   // read, parse+load, query+sort, export
     ListTable vt(reportFields());
     const RowReader reader = reportReader(vt);
     bool aResult = false;
@@ -327,7 +390,7 @@ int run(const QString& path, bool tree, bool http)
                                           "to_shamsi_date", "1403/12/29");
                                   }};
         rows = LoadListRows(vt, request, reader, aResult, aMessage);
-        phase.end("transfer+parse+load");
+        pipeline += phase.end("transfer+parse+load");
     }
     if (!http) {
         // The body as the network hands it over, with room for the reader's padding.
@@ -339,7 +402,7 @@ int run(const QString& path, bool tree, bool http)
             return 1;
         }
         file.close();
-        phase.end("read");
+        pipeline += phase.end("read");
         if (tree) {
             const QJsonDocument document = QJsonDocument::fromJson(body);
             const QJsonArray data = document.object().value(QStringLiteral("data")).toArray();
@@ -350,7 +413,7 @@ int run(const QString& path, bool tree, bool http)
         } else {
             rows = ReadReplyIntoTable(body, false, aResult, aMessage, vt, reader);
             body = QByteArray();
-            phase.end("parse+load");
+            pipeline += phase.end("parse+load");
         }
     }
     if (rows <= 0) {
@@ -375,13 +438,13 @@ int run(const QString& path, bool tree, bool http)
     ds.setOrder({{"ReceveShamsiDate", true}});
     ds.open();
     const int filtered = ds.count();
-    phase.end("query+sort");
+    pipeline += phase.end("query+sort");
 
     // Every row, sorted by a text column, as the grid shows the whole table.
     vq.rebuild({});
     ds.setOrder({{"OrganName", false}});
     ds.open();
-    phase.end("sort-all");
+    pipeline += phase.end("sort-all");
 
     ListColumns columns(reportColumns());
     columns.bind(vt);
@@ -394,13 +457,35 @@ int run(const QString& path, bool tree, bool http)
     phase.end("model");
 
     QTemporaryDir folder;
-    const QString xlsx = folder.filePath(QStringLiteral("All_Device_Logs bench.xlsx"));
-    const QString error = ExportGridToXlsx(xlsx, ds, columns);
-    if (!error.isEmpty()) {
-        fprintf(stderr, "export failed: %s\n", qPrintable(error));
+    const QDir out(keep.isEmpty() ? folder.path() : keep);
+    const QString xlsx = out.filePath(QStringLiteral("All_Device_Logs bench.xlsx"));
+    const QString oldXlsx = out.filePath(QStringLiteral("libxlsxwriter.xlsx"));
+    const auto exportWith = [&](const char* name, const QString& file, const std::function<QString()>& write) {
+        const long before = statusKb("VmRSS:");
+        resetPeakRss();
+        Phase timed;
+        const QString error = write();
+        const long long ms = timed.end(name);
+        if (!error.isEmpty()) {
+            fprintf(stderr, "export failed: %s\n", qPrintable(error));
+            return -1LL;
+        }
+        printf("%s_rss_mb: %ld\n", name, (statusKb("VmHWM:") - before) / 1024);
+        printf("%s_mb: %.1f\n", name, double(QFileInfo(file).size()) / (1 << 20));
+        phase = Phase();
+        return ms;
+    };
+#ifdef NEMORA_BENCH_OLD_WRITER
+    if (old && exportWith("export-libxlsxwriter", oldXlsx, [&] { return ExportGridWithReference(oldXlsx, ds, columns); }) < 0)
         return 1;
-    }
-    phase.end("export");
+#else
+    if (old)
+        printf("export-libxlsxwriter: not built (the benchmark was built without the tests)\n");
+#endif
+    const long long exported = exportWith("export", xlsx, [&] { return ExportGridToXlsx(xlsx, ds, columns); });
+    if (exported < 0)
+        return 1;
+    pipeline += exported;
 
     // The grid's search over every shown column, once per pause in typing: a text in a few
     // rows, one in none (every cell read) and one in the first column of every row.
@@ -424,10 +509,16 @@ int run(const QString& path, bool tree, bool http)
 
     printf("rows: %d\n", rows);
     printf("filtered: %d\n", filtered);
-    printf("export_mb: %lld\n", static_cast<long long>(QFileInfo(xlsx).size() >> 20));
     printf("reader: %s\n", http ? "gateway-stream" : tree ? "tree" : "stream");
     printf("peak_rss_mb: %ld\n", peakRssMb());
     Q_UNUSED(chars);
+    printf("pipeline_ms: %lld\n", pipeline);
+    if (python && !http && !tree) {
+        const long long theirs = runPython(path, folder.filePath(QStringLiteral("python.xlsx")));
+        if (theirs > 0)
+            printf("python_pipeline_ms: %lld\nfaster_than_python: %.1f\n", theirs,
+                   double(theirs) / double(std::max(1LL, pipeline)));
+    }
     return 0;
 }
 }  // namespace
@@ -436,10 +527,14 @@ namespace {
 void usage(std::FILE* to)
 {
     fprintf(to, "usage: nemora-bench-list --generate N > reply.json\n"
-                "       nemora-bench-list [--tree | --http] REPLY.json\n"
+                "       nemora-bench-list [--tree | --http] [--no-old] [--no-python] [--keep DIR] REPLY.json\n"
                 "  --generate N  write a reply envelope of N realistic report rows to standard output\n"
                 "  --tree        read the reply as a whole document tree instead of streaming it\n"
-                "  --http        serve the file on 127.0.0.1 and load it through the gateway\n");
+                "  --http        serve the file on 127.0.0.1 and load it through the gateway\n"
+                "  --no-old      do not time the former libxlsxwriter export\n"
+                "  --no-python   do not run the Python pipeline for comparison\n"
+                "  --keep DIR    leave the workbooks in DIR (All_Device_Logs bench.xlsx, libxlsxwriter.xlsx),\n"
+                "                e.g. for scripts/check-xlsx-libreoffice\n");
 }
 }  // namespace
 
@@ -453,13 +548,20 @@ int main(int argc, char** argv)
     }
     if (args.size() == 2 && args.at(0) == QLatin1String("--generate"))
         return generate(args.at(1).toLongLong());
-    bool tree = false, http = false;
-    QString path;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--tree")) {
+    bool tree = false, http = false, old = true, python = true;
+    QString path, keep;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--keep") && i + 1 < args.size()) {
+            keep = args.at(++i);
+        } else if (a == QLatin1String("--tree")) {
             tree = true;
         } else if (a == QLatin1String("--http")) {
             http = true;
+        } else if (a == QLatin1String("--no-old")) {
+            old = false;
+        } else if (a == QLatin1String("--no-python")) {
+            python = false;
         } else if (a.startsWith(QLatin1Char('-')) || !path.isEmpty()) {
             // An unknown option is no file name; reading it would only report an unreadable file.
             usage(stderr);
@@ -472,5 +574,5 @@ int main(int argc, char** argv)
         usage(stderr);
         return 2;
     }
-    return run(path, tree, http);
+    return run(path, tree, http, old, python, keep);
 }

@@ -443,6 +443,8 @@ RowView ListCursor::row(int index)
     auto it = m_cache.find(index);
     if (it != m_cache.end())
         return RowView(m_table, it->second);
+    if (m_heldForWalk)
+        return RowView();
     if (!m_fetch &&
         sqlite3_prepare_v2(m_table->db(), "SELECT * FROM vt WHERE rowid = ?", -1, &m_fetch, nullptr) != SQLITE_OK) {
         m_fetch = nullptr;
@@ -468,15 +470,23 @@ RowView ListCursor::row(int index)
 
 void ListCursor::forEach(const std::function<void(int index, const RowView& row)>& visit)
 {
+    walk([&visit](int index, const RowView& row) {
+        visit(index, row);
+        return true;
+    });
+}
+
+bool ListCursor::walk(const std::function<bool(int index, const RowView& row)>& visit)
+{
     if (!m_open || m_rowids.empty())
-        return;
+        return true;
     sqlite3* db = m_table->db();
     // One statement walks the rows in the cursor's order: the row ids go into a temporary list
     // that is scanned in its own order and joined to vt by rowid. A statement per row would cost
     // about three times as much on a large export.
     if (sqlite3_exec(db, "CREATE TEMP TABLE IF NOT EXISTS nemora_walk(n INTEGER PRIMARY KEY, r INTEGER NOT NULL)",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
-        return;
+        return false;
     sqlite3_stmt* rows = nullptr;
     ScopeGuard emptyWalk([db, &rows] {
         sqlite3_finalize(rows);
@@ -484,24 +494,30 @@ void ListCursor::forEach(const std::function<void(int index, const RowView& row)
     });
     sqlite3_stmt* insert = nullptr;
     sqlite3_exec(db, "SAVEPOINT nemora_walk", nullptr, nullptr, nullptr);
-    if (sqlite3_prepare_v2(db, "INSERT INTO temp.nemora_walk(n, r) VALUES (?, ?)", -1, &insert, nullptr) == SQLITE_OK) {
-        for (size_t i = 0; i < m_rowids.size(); ++i) {
-            sqlite3_bind_int64(insert, 1, qint64(i));
-            sqlite3_bind_int64(insert, 2, m_rowids[i]);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
+    // A row id that could not be listed would be a row missing from the walk: the walk fails.
+    bool listed = sqlite3_prepare_v2(db, "INSERT INTO temp.nemora_walk(n, r) VALUES (?, ?)", -1, &insert, nullptr) ==
+                  SQLITE_OK;
+    for (size_t i = 0; listed && i < m_rowids.size(); ++i) {
+        sqlite3_bind_int64(insert, 1, qint64(i));
+        sqlite3_bind_int64(insert, 2, m_rowids[i]);
+        listed = sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
     sqlite3_exec(db, "RELEASE nemora_walk", nullptr, nullptr, nullptr);
+    if (!listed)
+        return false;
     if (sqlite3_prepare_v2(db,
                            "SELECT w.n, vt.* FROM temp.nemora_walk AS w CROSS JOIN vt ON vt.rowid = w.r ORDER BY w.n",
                            -1, &rows, nullptr) != SQLITE_OK)
-        return;
-    while (sqlite3_step(rows) == SQLITE_ROW) {
+        return false;
+    int step;
+    while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
         const int index = int(sqlite3_column_int64(rows, 0));
-        visit(index, RowView(m_table, rows, 1, m_rowids[size_t(index)]));
+        if (!visit(index, RowView(m_table, rows, 1, m_rowids[size_t(index)])))
+            return false;
     }
+    return step == SQLITE_DONE;
 }
 
 int ListCursor::locate(const QString& field, const QString& prefix)

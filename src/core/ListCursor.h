@@ -141,6 +141,13 @@ public:
     int locate(const QString& field, const QString& prefix);
     // Calls `visit` for every row shown, in order (the export's walk).
     void forEach(const std::function<void(int index, const RowView& row)>& visit);
+    // The same walk, ended early when `visit` returns false. False when it ended early or the
+    // rows could not be read.
+    bool walk(const std::function<bool(int index, const RowView& row)>& visit);
+    // While another thread walks the rows (the export), rows not in the cache come back empty
+    // instead of being read: the table's connection serves one thread at a time. Set and
+    // cleared on the cursor's own thread, around the other thread's walk.
+    void holdForWalk(bool held) { m_heldForWalk = held; }
 
 private:
     QString statement(const QString& selectList) const;
@@ -172,6 +179,7 @@ private:
     } m_last;
     std::vector<qint64> m_ordered;
     bool m_open = false;
+    bool m_heldForWalk = false;
     QString m_lastError;
     std::vector<qint64> m_rowids;
     std::unordered_map<int, std::shared_ptr<const RowView::Cached>> m_cache;

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <limits>
 #include <new>
 
@@ -526,6 +528,7 @@ struct TDm::Impl {
     std::function<void(const WaitProgress&)> progressHook;
     std::function<bool(QObject*)> inputPasses;
     QPointer<QNetworkReply> waiting;   // the reply a call waits for
+    std::function<void()> cancelWork;  // stops the work waitForWork waits for
     bool cancelled = false;
     QString method;
     std::unique_ptr<QNetworkAccessManager> client;
@@ -794,10 +797,53 @@ void TDm::setProgressHook(std::function<void(const WaitProgress&)> hook)
 
 void TDm::cancel()
 {
+    if (d->cancelWork) {
+        d->cancelWork();
+        return;
+    }
     if (!d->waiting)
         return;
     d->cancelled = true;
     d->waiting->abort();
+}
+
+bool TDm::waitForWork(const QString& what, qint64 total, const std::function<void()>& work,
+                      const std::function<qint64()>& done, const std::function<void()>& cancelWork)
+{
+    if (d->busy)
+        return false;
+    d->busy = true;
+    if (d->busyHook)
+        d->busyHook(true);
+    d->method = what;
+    d->cancelWork = cancelWork;
+    ScopeGuard endWait([this] {
+        d->cancelWork = nullptr;
+        d->busy = false;
+        if (d->busyHook)
+            d->busyHook(false);
+    });
+    const auto report = [&] {
+        if (d->progressHook)
+            d->progressHook({what, done ? done() : 0, total, true});
+    };
+    report();   // before the work starts: a display shows from its first moment
+
+    InputHold hold(d->inputPasses);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, &loop, report);
+    std::thread worker([&] {
+        work();
+        // Queued: delivered by the loop below even when the work ends before it starts.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    poll.start();
+    loop.exec();
+    worker.join();
+    report();
+    return true;
 }
 
 void TDm::setInputPasses(std::function<bool(QObject* receiver)> passes)

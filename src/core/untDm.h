@@ -168,12 +168,23 @@ public:
         QString method;
         qint64 received = 0;
         qint64 total = -1;
+        // Work of the program's own (waitForWork): `method` names it, `received` and `total`
+        // count its rows.
+        bool rows = false;
     };
     // Called when a call starts waiting (nothing received yet) and whenever bytes arrive.
     void setProgressHook(std::function<void(const WaitProgress&)> hook);
     // Ends the call that waits as a failure whose message says it was cancelled; the caller
     // handles it like any failed call. Does nothing when no call waits.
     void cancel();
+    // Long work of the program's own (a spreadsheet export) waited for like a call: `work` runs
+    // on a worker thread while this thread keeps its windows drawn; meanwhile the gateway is busy
+    // (calls are refused, timers that check isBusy wait), the busy hook runs, input is held as
+    // for a call, and the progress hook gets `what` with `done()` of `total` rows every 100 ms.
+    // cancel() calls `cancelWork` (the work itself decides how it stops). Returns after `work`
+    // returned; false, with nothing run, while a call waits.
+    bool waitForWork(const QString& what, qint64 total, const std::function<void()>& work,
+                     const std::function<qint64()>& done, const std::function<void()>& cancelWork);
     // While a call waits, input to the program's windows is held back and delivered when the
     // call ends, except input whose receiver `passes` accepts (the wait display's cancel button).
     void setInputPasses(std::function<bool(QObject* receiver)> passes);

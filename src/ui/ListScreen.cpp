@@ -2,6 +2,7 @@
 
 #include "DateProc.h"
 #include "MSGs.h"
+#include "untDm.h"
 #include "untGlobals.h"
 #include "ListTexts.h"
 #include "Seams.h"
@@ -9,6 +10,7 @@
 #include "ScopeGuard.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 
@@ -62,7 +64,29 @@ QString RunGridExport(ListGrid& grid, const QString& prefix, bool reopenFirst, q
     if (folder.isEmpty())
         return QString();
     const QString file = GridExportFileName(folder, prefix);
-    const QString error = ExportGridToXlsx(file, *ds, *grid.columns(), rowsPerSheet);
+    // The rows are written on a worker thread while this one keeps the windows drawn and shows
+    // the progress with its cancel button. The gateway is busy meanwhile, so nothing reloads the
+    // table (loads go through it, input is held), and the grid draws only rows it holds already.
+    XlsxProgress progress;
+    QString error;
+    const auto work = [&] { error = ExportGridToXlsx(file, *ds, *grid.columns(), rowsPerSheet, &progress); };
+    ds->holdForWalk(true);
+    {
+        ScopeGuard release([ds, &grid] {
+            ds->holdForWalk(false);
+            grid.viewport()->update();
+        });
+        if (Dm) {
+            if (!Dm->waitForWork(QFileInfo(file).fileName(), ds->count(), work,
+                                 [&progress] { return progress.rowsWritten.load(); },
+                                 [&progress] { progress.cancelled = true; }))
+                return QString();
+        } else {
+            work();
+        }
+    }
+    if (progress.stopped)
+        return QString();   // the user's choice; an older file stays as it was
     if (!error.isEmpty()) {
         ShowErrorBox(ListTexts::ExportFailed + QStringLiteral("\r\n") + error);
         return QString();

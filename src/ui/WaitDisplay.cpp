@@ -1,5 +1,6 @@
 #include "WaitDisplay.h"
 
+#include "ListTable.h"
 #include "NemoraStyle.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@ inline const QString Received = QStringLiteral("دریافت شده: %1");
 inline const QString ReceivedOf = QStringLiteral("دریافت شده: %1 از %2");
 inline const QString Cancel = QStringLiteral("لغو");
 inline const QString Bytes = QStringLiteral("%1 بایت");
+// Work of the program's own: a spreadsheet being written.
+inline const QString Writing = QStringLiteral("در حال ایجاد فایل اکسل");
+inline const QString FilePrefix = QStringLiteral("فایل: ");
+inline const QString RowsOf = QStringLiteral("ردیف نوشته شده: %1 از %2");
 }  // namespace WaitText
 
 WaitDisplay::WaitDisplay(TDm& dm) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_dm(dm)
@@ -33,6 +38,7 @@ WaitDisplay::WaitDisplay(TDm& dm) : QWidget(nullptr, Qt::Tool | Qt::FramelessWin
     QFont bold = caption->font();
     bold.setBold(true);
     caption->setFont(bold);
+    m_lblWaitCaption = caption;
     m_lblWaitMethod = NemoraStyle::Caption(this, QString(), QStringLiteral("lblWaitMethod"));
     m_lblWaitBytes = NemoraStyle::Caption(this, QString(), QStringLiteral("lblWaitBytes"));
     m_btnWaitCancel = NemoraStyle::Button(this, QStringLiteral("btnWaitCancel"), WaitText::Cancel);
@@ -110,6 +116,13 @@ void WaitDisplay::callEnded()
 
 void WaitDisplay::progress(const TDm::WaitProgress& p)
 {
+    if (p.rows) {
+        m_lblWaitCaption->setText(WaitText::Writing);
+        m_lblWaitMethod->setText(WaitText::FilePrefix + p.method);
+        m_lblWaitBytes->setText(WaitText::RowsOf.arg(FormatCount(p.received), FormatCount(p.total)));
+        return;
+    }
+    m_lblWaitCaption->setText(WaitText::Waiting);
     m_lblWaitMethod->setText(WaitText::MethodPrefix + p.method);
     if (p.received <= 0 && p.total < 0)
         m_lblWaitBytes->clear();

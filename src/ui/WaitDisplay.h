@@ -1,7 +1,8 @@
 #pragma once
 // What a window waits for during a long server call: shown when a call has waited about a
 // second, above the window that waits, with the method, the bytes received so far (and of how
-// many when the server says) and a cancel button. Input to the other windows stays held until
+// many when the server says) and a cancel button. Work of the program's own that the gateway
+// waits for (TDm::waitForWork: a spreadsheet export) shows what it writes and its rows instead. Input to the other windows stays held until
 // the call ends; the cancel button alone takes input meanwhile.
 //
 //   WaitDisplay::Install(*Dm);   // once, at start-up (replaces the gateway's busy and progress hooks)
@@ -35,6 +36,7 @@ public:
 private:
     void showOverWindow();
     TDm& m_dm;
+    QLabel* m_lblWaitCaption = nullptr;
     QLabel* m_lblWaitMethod = nullptr;
     QLabel* m_lblWaitBytes = nullptr;
     QPushButton* m_btnWaitCancel = nullptr;

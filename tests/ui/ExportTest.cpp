@@ -148,3 +148,46 @@ TEST(XlsxWriter, EmptyExportStillHoldsTheTitles)
     EXPECT_EQ(out.sheetCount(), 1);
     EXPECT_EQ(sheetCells(path, 1), (QStringList{"a", "b"}));
 }
+
+TEST_F(ExportTest, TheWaitShowsRowsWrittenAndItsCancelLeavesTheOldFile)
+{
+    make(ListMode::TableOnly);
+    load(numberedRows(5));
+    {
+        QFile old(expectedFile());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    m_boxes.boxes.clear();
+    QList<TDm::WaitProgress> reports;
+    bool busyMeanwhile = false;
+    Dm->setProgressHook([&](const TDm::WaitProgress& p) {
+        reports << p;
+        busyMeanwhile = Dm->isBusy();
+        Dm->cancel();   // at the first report, before any row is written
+    });
+    m_screen->AdvSmoothButton7Click();
+    Dm->setProgressHook({});
+
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_TRUE(reports.first().rows);
+    EXPECT_EQ(reports.first().method, QStringLiteral("Test_List 14030105.xlsx"));
+    EXPECT_EQ(reports.first().total, 5);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_FALSE(Dm->isBusy());
+    EXPECT_EQ(m_boxes.boxes.size(), 1);   // the confirmation; no success, no error
+    QFile old(expectedFile());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Test_List 14030105.xlsx"});
+
+    // Without a cancel the last report counts every row, and the file is the new workbook.
+    reports.clear();
+    Dm->setProgressHook([&](const TDm::WaitProgress& p) { reports << p; });
+    m_screen->AdvSmoothButton7Click();
+    Dm->setProgressHook({});
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last().received, 5);
+    EXPECT_EQ(m_boxes.boxes.last().text, Done);
+    EXPECT_EQ(sheetCells(expectedFile(), 1).mid(5, 2), (QStringList{"S00000", "0"}));
+}

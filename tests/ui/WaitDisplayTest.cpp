@@ -129,3 +129,18 @@ TEST(WaitDisplay, SizesReadAsAPersonReadsThem)
     for (const auto& c : cases)
         EXPECT_EQ(WaitDisplay::SizeText(c.bytes), QString::fromUtf8(c.text)) << c.bytes;
 }
+
+TEST(WaitDisplay, WorkOfTheProgramShowsWhatItWritesAndItsRows)
+{
+    TDm dm;
+    WaitDisplay display(dm);
+    const auto label = [&display](const char* name) { return display.findChild<QLabel*>(QLatin1String(name))->text(); };
+    display.progress({QStringLiteral("All_Device_Logs 14030105.xlsx"), 12345, 1000000, true});
+    EXPECT_EQ(label("lblWaitCaption"), QStringLiteral("در حال ایجاد فایل اکسل"));
+    EXPECT_EQ(label("lblWaitMethod"), QStringLiteral("فایل: All_Device_Logs 14030105.xlsx"));
+    EXPECT_EQ(label("lblWaitBytes"), QStringLiteral("ردیف نوشته شده: 12,345 از 1,000,000"));
+    // The next call's wait reads as a call's again.
+    display.progress({QStringLiteral("get_all_log_devices_of_user"), 2048, -1});
+    EXPECT_EQ(label("lblWaitCaption"), QStringLiteral("در انتظار پاسخ سرور"));
+    EXPECT_EQ(label("lblWaitMethod"), QStringLiteral("درخواست: get_all_log_devices_of_user"));
+}

@@ -9,6 +9,7 @@
 #include "untLogin.h"
 #include "RetrievalScreens.h"
 #include "untMain.h"
+#include "WaitDisplay.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -85,6 +86,15 @@ int main(int argc, char** argv)
         if (!button->text().isEmpty())
             words << button->text();
     ShowInfoBox((words.join(" ") + " ").repeated(4).trimmed() + ".");
+
+    // The wait of a spreadsheet export: the file, the rows written of the rows, the cancel button.
+    {
+        WaitDisplay wait(*Dm);
+        wait.progress({QStringLiteral("All_Device_Logs 14030105.xlsx"), 412160, 1000000, true});
+        wait.adjustSize();
+        wait.show();
+        save(wait, "wait-export");
+    }
 
     // The exit question, drawn and answered "closed".
     frmMain.AdvSmoothToggleButton3Click();
