@@ -142,8 +142,10 @@ public:
             if (top == m_window || wait) {
                 const qint64 now = m_clock.elapsed();
                 if (m_recording) {
-                    if (m_last >= 0)
-                        m_longestGap = qMax(m_longestGap, now - m_last);
+                    if (m_last >= 0 && now - m_last > m_longestGap) {
+                        m_longestGap = now - m_last;
+                        m_gapEnd = now;
+                    }
                     m_last = now;
                     ++m_paints;
                     m_waitPaints += wait;
@@ -166,6 +168,7 @@ public:
         }
     }
     qint64 longestGap() const { return m_longestGap; }
+    qint64 longestGapEnd() const { return m_gapEnd; }
     int paints() const { return m_paints; }
     int waitPaints() const { return m_waitPaints; }
 
@@ -177,6 +180,7 @@ private:
     bool m_recording = false;
     qint64 m_last = -1;
     qint64 m_longestGap = 0;
+    qint64 m_gapEnd = 0;
     int m_paints = 0;
     int m_waitPaints = 0;
 };
@@ -398,6 +402,7 @@ int main(int argc, char** argv)
     figure("rows", QString::number(grd->rowCount()));
     figure("reply_mb", QString::number(replyBytes / 1048576.0, 'f', 1));
     figure("longest_repaint_gap_ms", QString::number(watch.longestGap()));
+    figure("longest_repaint_gap_ends_after_press_ms", QString::number(watch.longestGapEnd() - actedAt));
     figure("repaints_during_load", QString::number(watch.paints()));
     figure("wait_display_shown", waitShown ? QStringLiteral("yes") : QStringLiteral("no"));
     figure("wait_display_paints", QString::number(watch.waitPaints()));

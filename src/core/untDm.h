@@ -151,6 +151,12 @@ public:
     void CallGetMethodReading(const QString& aMethodName, bool& aResult, QString& aMessage,
                               const ReplyBodyReader& reader);
 
+    // Inside a ReplyBodyReader: lets the program repaint and run its timers when it has not for
+    // about 40 ms, so that the windows stay alive while a large reply is read. Input stays held
+    // and the call counts as waiting (the wait display stays), as during the transfer. Does
+    // nothing outside a reader; cheap enough to call once a row.
+    void breathe();
+
     // The base address in use (ServerBaseAddress unless a test or tool set another).
     QString baseAddress() const;
     void setBaseAddress(const QString& base);
