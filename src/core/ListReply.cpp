@@ -560,9 +560,14 @@ void besideTheWindows(qsizetype bytes, const std::function<void()>& work)
         work();
         done = true;
     });
-    while (!done.load()) {
-        gateway->breathe();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    try {
+        while (!done.load()) {
+            gateway->breathe();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    } catch (...) {
+        worker.join();   // a cancel: the pass ends before what it reads goes away
+        throw;
     }
     worker.join();
 }

@@ -732,9 +732,17 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
         InputHold hold(inputPasses);
         reading = true;
         sinceBreath.start();
-        ScopeGuard endReading([this] { reading = false; });
-        if (exchange.body.isEmpty() || !(*reader)(exchange.body, aResult, aMessage))
-            aMessage = ReplyUnreadableText;
+        ScopeGuard endReading([this] {
+            reading = false;
+            cancelled = false;
+        });
+        try {
+            if (exchange.body.isEmpty() || !(*reader)(exchange.body, aResult, aMessage))
+                aMessage = ReplyUnreadableText;
+        } catch (const ReadingCancelled&) {
+            aResult = false;
+            aMessage = CancelledText.arg(methodName);
+        }
         return std::nullopt;
     }
     const std::optional<QJsonValue> root = ParseReplyBody(exchange.body);
@@ -789,6 +797,8 @@ void TDm::breathe()
         return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     d->sinceBreath.restart();
+    if (d->cancelled)
+        throw ReadingCancelled{};
 }
 
 QString TDm::baseAddress() const
@@ -813,6 +823,10 @@ void TDm::setProgressHook(std::function<void(const WaitProgress&)> hook)
 
 void TDm::cancel()
 {
+    if (d->reading) {
+        d->cancelled = true;   // the reader stops at its next breath
+        return;
+    }
     if (!d->waiting)
         return;
     d->cancelled = true;

@@ -597,6 +597,24 @@ TEST_F(ReplyReading, ALargeReplyLetsTheProgramRunWhileItsRowsAreRead)
     EXPECT_TRUE(result);
     EXPECT_GT(whileReading, 0);
     EXPECT_EQ(notWaiting, 0);
+
+    // Cancelled while its rows are read (the wait display's button): a cancelled call, as
+    // during the transfer, and none of the rows read so far stays.
+    m_server.enqueue(reply);
+    probe.disconnect();
+    bool cancelled = false;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!cancelled && table.rowCount() > 0) {
+            cancelled = true;
+            Dm->cancel();
+        }
+    });
+    EXPECT_EQ(LoadListRows(table, request, reader(), result, message), 0);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(message, QStringLiteral("انتظار برای پاسخ سرور به درخواست کاربر لغو شد\r\nدرخواست: m"));
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_FALSE(Dm->isBusy());
 }
 
 // Library code never makes the gateway itself: without Dm a list load is a failed call that says
