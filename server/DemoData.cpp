@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 namespace nemora {
 
@@ -396,6 +398,8 @@ public:
         return written;
     }
 
+    const std::string& unitId(const std::string& code) const { return m_unitIds.at(code); }
+
 private:
     void device(const MeterPlan& m, std::mt19937& rng)
     {
@@ -630,6 +634,181 @@ private:
     std::map<std::string, std::string> m_unitIds;
 };
 
+
+// A large fleet for load figures: every meter reports once a day at its own time of night, so a
+// month of the whole fleet is about thirty reports a meter. Texts that do not change within a
+// day or a meter are made once, and every row goes through the same prepared statements.
+class FleetFiller {
+public:
+    FleetFiller(Connection& db, const QDateTime& now, const Filler& units)
+        : m_db(db), m_now(now), m_units(units),
+          m_device(db.prepare("INSERT INTO devices (serial, create_date, create_date_eng, activated, is_auto_valve,"
+                              " transferred, transfer_date, transfer_date_eng, organisation_id, file_number,"
+                              " connection_type, customer_name, customer_phone, address, sim_card, description,"
+                              " latitude, longitude, contract_no, part_no, company, national_no, private_code, mobile,"
+                              " tell) VALUES (?,?,?,1,0,1,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")),
+          m_setting(db.prepare("INSERT INTO settings (serial, created_at, create_shamsi_date, create_time,"
+                               " solenoid_valve, openness_percent, send_data_time, open_port_time, sended)"
+                               " VALUES (?,?,?,?,?,?,86400,30,1)")),
+          m_report(db.prepare("INSERT INTO reports (serial, received_at, shamsi_date, receive_time, went_volume,"
+                              " return_volume, daily_flow_max, work_hours, fluid_temperature, battery_voltage,"
+                              " valve_status, error_code, snr, rssi, openness_percent, remaining_days,"
+                              " remaining_liters) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0)"))
+    {
+        // Day 0 is the first day of reports, the last one today.
+        const QDate first = now.date().addDays(-(kDemoFleetDays - 1));
+        for (int d = 0; d < kDemoFleetDays; ++d) {
+            const QDate day = first.addDays(d);
+            m_days.push_back({day, day.toString("yyyy-MM-dd").toStdString() + "T", dates::solarText(day), day.dayOfYear()});
+        }
+    }
+
+    int64_t meter(int i)
+    {
+        std::mt19937 rng(7717u + static_cast<unsigned>(i) * 2654435761u);
+        const std::string serial = serialOf(i);
+        const Use use = static_cast<Use>(i % 4);
+        const double base = use == Use::Household ? uniform(rng, 250, 550)
+                            : use == Use::Building ? uniform(rng, 1800, 3600)
+                            : use == Use::Shop     ? uniform(rng, 700, 1600)
+                                                   : uniform(rng, 2500, 6000);
+        // Over every unit below the main one, the deepest levels included.
+        const std::string unit = kFleetUnits[i % (sizeof kFleetUnits / sizeof *kFleetUnits)];
+        const QTime at = QTime(0, 30).addSecs(static_cast<int>((static_cast<int64_t>(i) * 7919) % (4 * 3600)));
+        const std::string time = dates::timeText(at);
+        const QDate deployDay = m_days.front().day.addDays(-(1 + i % 30));
+        const QTime deployTime = QTime(10, 0).addSecs((i % 360) * 60);
+        const QDate produced = deployDay.addDays(-(20 + i % 40));
+        // Whole days from deployment to the first day of reports, and the report's time of day
+        // against that of the deployment: the loop below counts in plain numbers.
+        const int64_t deployedDaysBefore = deployDay.daysTo(m_days.front().day);
+        const int64_t secondsAfterDeployTime = deployTime.secsTo(at);
+        const bool lastDayDue = at <= m_now.time();
+
+        // What makes this meter stand out, by its place in the fleet.
+        const bool weakBattery = i % 37 == 5;
+        const bool leak = i % 53 == 17;
+        int silentFrom = -1, silentDays = 0;      // a stretch of days without reports
+        if (i % 23 == 11) {
+            silentFrom = static_cast<int>(uniform(rng, 20, kDemoFleetDays - 20));
+            silentDays = static_cast<int>(uniform(rng, 3, 12));
+        } else if (i % 71 == 3) {
+            silentDays = static_cast<int>(uniform(rng, 2, 9));   // has stopped reporting
+            silentFrom = kDemoFleetDays - silentDays;
+        }
+        const int closedFrom = i % 29 == 13 ? static_cast<int>(uniform(rng, kDemoFleetDays - 90, kDemoFleetDays - 2)) : -1;
+
+        device(i, serial, use, unit, deployDay, produced, rng);
+        if (closedFrom >= 0) {
+            const DayTexts& day = m_days[static_cast<size_t>(closedFrom)];
+            m_setting.reset().bindAll(serial, day.isoPrefix + "09:00:00", day.solar, std::string("09:00:00"),
+                                      std::string("AA"), int64_t{0});
+            m_setting.run();
+        }
+
+        double went = 20000 + (static_cast<int64_t>(i) * 37311) % 900000;
+        double returned = (i * 97) % 400;
+        const int rssiBase = -100 + (i * 11) % 35;
+        const int snrBase = 8 + (i * 3) % 18;
+        int64_t written = 0;
+        for (int d = 0; d < kDemoFleetDays; ++d) {
+            const DayTexts& day = m_days[static_cast<size_t>(d)];
+            // The day's water, counted at the next report.
+            const bool open = closedFrom < 0 || d < closedFrom;
+            double litres = fleetUse(day.day, use, base, rng);
+            if (use == Use::Household && chance(rng, 0.03))
+                litres = 0;   // nobody at home
+            if (leak && d >= kDemoFleetDays - 10)
+                litres += 1500;
+            if (open)
+                went += litres;
+            if (d >= silentFrom && d < silentFrom + silentDays)
+                continue;
+            if (d == kDemoFleetDays - 1 && !lastDayDue)
+                break;
+
+            const int64_t daysDeployed = deployedDaysBefore + d;
+            const double age = static_cast<double>(daysDeployed) / 365.0;
+            double voltage = std::max(kFlatBattery, weakBattery ? 3.1 - 0.4 * age : 3.62 - 0.14 * age);
+            voltage = rounded(voltage + uniform(rng, -0.01, 0.01), 2);
+            unsigned errors = 0;
+            if (voltage < 2.9)
+                errors |= 0x2;
+            if (leak && d >= kDemoFleetDays - 10)
+                errors |= 0x40;
+            if (chance(rng, 0.004))
+                errors |= 0x10;
+            if (chance(rng, 0.003)) {
+                errors |= 0x1;
+                returned += uniform(rng, 5, 40);
+            }
+            const double temperature =
+                rounded(16 + 7 * std::sin(2 * M_PI * (day.dayOfYear - 100) / 365.0) + uniform(rng, -1.5, 1.5), 1);
+            const double flowMax = open ? rounded(litres / 1000.0 * uniform(rng, 0.25, 0.6) + 0.05, 2) : 0.0;
+
+            m_report.reset().bindAll(serial, day.isoPrefix + time, day.solar, time, static_cast<int64_t>(went),
+                                     static_cast<int64_t>(returned), flowMax,
+                                     (daysDeployed * 86400 + secondsAfterDeployTime) / 3600, temperature, voltage,
+                                     open ? std::string("55") : std::string("AA"),
+                                     errors ? hexCode(errors) : std::string("0"),
+                                     static_cast<int64_t>(snrBase + uniform(rng, -3, 3)),
+                                     static_cast<int64_t>(rssiBase + uniform(rng, -6, 6)),
+                                     open ? int64_t{100} : int64_t{0});
+            m_report.run();
+            ++written;
+        }
+        return written;
+    }
+
+private:
+    struct DayTexts {
+        QDate day;
+        std::string isoPrefix;   // yyyy-MM-ddT
+        std::string solar;
+        int dayOfYear;
+    };
+
+    static constexpr const char* kFleetUnits[] = {"0101", "010101", "010102", "0102", "010201", "01020101", "010202", "0103"};
+
+    // Like the demo's dailyUse, for a meter known by its kind and size alone.
+    static double fleetUse(const QDate& day, Use use, double base, std::mt19937& rng)
+    {
+        MeterPlan plan;
+        plan.use = use;
+        return dailyUse(plan, day, rng, base);
+    }
+
+    void device(int i, const std::string& serial, Use use, const std::string& unit, const QDate& deployDay,
+                const QDate& produced, std::mt19937& rng)
+    {
+        const std::string customer = use == Use::Household
+                                         ? std::string(kFirstNames[i % 12]) + " " + kLastNames[(i * 5) % 13]
+                                         : std::string(kCompanies[i % 4]);
+        const std::string address =
+            std::string(kCities[i % 4]) + "، " + kStreets[i % 8] + "، پلاک " + std::to_string(3 + i * 7 % 90);
+        char lat[16], lon[16];
+        std::snprintf(lat, sizeof lat, "%.5f", 35.60 + (i % 9) * 0.013 + uniform(rng, 0, 0.01));
+        std::snprintf(lon, sizeof lon, "%.5f", 51.30 + (i % 7) * 0.017 + uniform(rng, 0, 0.01));
+        m_device.reset().bindAll(serial, dates::solarText(produced), produced.toString("yyyy-MM-dd").toStdString(),
+                                 dates::solarText(deployDay), deployDay.toString("yyyy-MM-dd").toStdString(),
+                                 m_units.unitId(unit), "1403" + digits(rng, 6), static_cast<int64_t>(i % 4), customer,
+                                 "021" + digits(rng, 8), address, "8998" + digits(rng, 11), std::string(kUseNames[i % 4]),
+                                 std::string(lat), std::string(lon), "48" + digits(rng, 6),
+                                 std::to_string(100 + i * 17 % 800) + "/" + std::to_string(1 + i % 40),
+                                 std::string(kCompanies[i % 4]), digits(rng, 10), "P" + digits(rng, 5),
+                                 "0912" + digits(rng, 7), "021" + digits(rng, 8));
+        m_device.run();
+    }
+
+    Connection& m_db;
+    QDateTime m_now;
+    const Filler& m_units;
+    Statement m_device;
+    Statement m_setting;
+    Statement m_report;
+    std::vector<DayTexts> m_days;
+};
+
 // Whether the demo filled this database. One filled before the marker existed is recognised by
 // the demo's own main account and first meter, and marked.
 bool filledByDemo(Connection& db)
@@ -688,6 +867,35 @@ bool fillDemo(Store& store)
         .bindAll(std::string(kDemoMark), dates::isoText(now))
         .run();
     tx.commit();
+    return true;
+}
+
+bool fillDemoFleet(Store& store, int meters)
+{
+    if (meters < kDemoFleetMinMeters || meters > kDemoFleetMaxMeters)
+        throw std::invalid_argument("fleet size out of range");
+    auto db = store.connection();
+    Transaction tx(*db);
+    auto any = db->prepare("SELECT (SELECT COUNT(*) FROM organisations) + (SELECT COUNT(*) FROM users)"
+                           " + (SELECT COUNT(*) FROM devices)");
+    any.step();
+    if (any.integer(0) != 0)
+        return false;
+
+    const QDateTime now = wholeSeconds(dates::now());
+    Filler filler(*db, now);
+    filler.units();
+    filler.users();
+    // Millions of rows: a page cache large enough for the growing ends of the report indexes.
+    db->exec("PRAGMA cache_size = -131072");
+    FleetFiller fleet(*db, now, filler);
+    for (int i = 0; i < meters; ++i)
+        fleet.meter(i);
+    db->prepare("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
+        .bindAll(std::string(kDemoMark), dates::isoText(now))
+        .run();
+    tx.commit();
+    db->exec("PRAGMA cache_size = -2000");   // SQLite's default, as the pool's other connections have
     return true;
 }
 

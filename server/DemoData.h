@@ -28,6 +28,20 @@ const std::vector<DemoAccount>& demoAccounts();
 // false (and changes nothing) when it already holds data.
 bool fillDemo(Store& store);
 
+// The sizes of fleet that fillDemoFleet makes.
+constexpr int kDemoFleetMinMeters = 1;
+constexpr int kDemoFleetMaxMeters = 100000;
+// The days of reports each meter of a fleet has: a year up to today.
+constexpr int kDemoFleetDays = 365;
+
+// Fills an empty database with the demo's units and accounts and a fleet of `meters` deployed,
+// active meters (kDemoFleetMinMeters .. kDemoFleetMaxMeters) spread over the unit tree, each with
+// a report a day for the last kDemoFleetDays days: counters growing by its kind of consumption,
+// a battery running down, now and then an error code, some valves closed, some meters silent
+// for days. One transaction; the database is marked as the demo's, so catchUpDemo brings it up
+// to date on a later day. Returns false (and changes nothing) when the database holds data.
+bool fillDemoFleet(Store& store, int meters);
+
 // The most days of reports that catchUpDemo adds for a meter (the newest ones).
 constexpr int kDemoCatchUpDays = 400;
 

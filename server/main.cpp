@@ -1,4 +1,4 @@
-// nemora-server [--host 127.0.0.1] [--port 3500] [--db PATH] [--demo]
+// nemora-server [--host 127.0.0.1] [--port 3500] [--db PATH] [--demo [--demo-meters N]]
 // The reference meter-management server. Prints "listening on HOST:PORT" on standard output once
 // it accepts connections (with --port 0 the port is a free one), and stops cleanly on SIGINT or
 // SIGTERM.
@@ -9,6 +9,8 @@
 #include "Server.h"
 #include "Store.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,16 +28,20 @@ struct Options {
     int port = 3500;
     std::string db;
     bool demo = false;
+    int fleetMeters = 0;   // 0: the ordinary demo
 };
 
 void usage(std::FILE* to)
 {
-    std::fprintf(to, "usage: nemora-server [--host 127.0.0.1] [--port 3500] [--db PATH] [--demo]\n"
+    std::fprintf(to, "usage: nemora-server [--host 127.0.0.1] [--port 3500] [--db PATH] [--demo [--demo-meters N]]\n"
                      "  --host  address to listen on (default 127.0.0.1, this machine only)\n"
                      "  --port  port to listen on; 0 picks a free one (default 3500)\n"
                      "  --db    SQLite database file (default ~/.local/share/Nemora/server.db)\n"
                      "  --demo  fill an empty database with demo data, or bring the demo's data up to\n"
-                     "          today; some meters keep reporting\n");
+                     "          today; some meters keep reporting\n"
+                     "  --demo-meters N  with --demo: fill an empty database with a fleet of N meters\n"
+                     "          (1..100000) over the unit tree, a report a day for a year each, instead\n"
+                     "          of the ordinary demo's 60; prints the time the fill took\n");
 }
 
 std::string defaultDatabase()
@@ -77,11 +83,22 @@ bool parse(int argc, char** argv, Options& options)
                 return false;
         } else if (arg == "--demo") {
             options.demo = true;
+        } else if (arg == "--demo-meters") {
+            if (!value(text))
+                return false;
+            char* end = nullptr;
+            errno = 0;
+            const long meters = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || errno != 0 || meters < nemora::kDemoFleetMinMeters ||
+                meters > nemora::kDemoFleetMaxMeters)
+                return false;
+            options.fleetMeters = static_cast<int>(meters);
         } else {
             return false;
         }
     }
-    return true;
+    // A fleet is a kind of demo data: without --demo the switch would do nothing.
+    return options.fleetMeters == 0 || options.demo;
 }
 
 }  // namespace
@@ -115,7 +132,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "database %s\n", options.db.c_str());
 
         if (options.demo) {
-            if (nemora::fillDemo(store)) {
+            const auto started = std::chrono::steady_clock::now();
+            if (options.fleetMeters > 0 && nemora::fillDemoFleet(store, options.fleetMeters)) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+                std::fprintf(stderr, "demo fleet written: %d meters, a report a day for %d days, in %.1f s\n",
+                             options.fleetMeters, nemora::kDemoFleetDays, ms.count() / 1000.0);
+            } else if (options.fleetMeters == 0 && nemora::fillDemo(store)) {
                 std::fprintf(stderr, "demo data written\n");
             } else if (const auto added = nemora::catchUpDemo(store)) {
                 std::fprintf(stderr, "demo data brought up to date: %lld reports added\n", static_cast<long long>(*added));

@@ -7,9 +7,13 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <thread>
 #include <limits>
 #include <optional>
 
@@ -497,7 +501,10 @@ void readRow(StreamState& state, sj::value element, ListTable::Inserter& insert)
 
 void readRows(StreamState& state, sj::array array, ListTable::Inserter& insert)
 {
+    TDm* gateway = Dm;
     for (auto item : array) {
+        if (gateway)
+            gateway->breathe();   // a large reply: the windows repaint while its rows are read
         sj::value element;
         check(item.get(element));
         try {
@@ -538,6 +545,33 @@ int readTree(const QByteArray& body, bool dataAlways, bool& aResult, QString& aM
     return result ? table.loadRows(rows, reader) : 0;
 }
 
+// Runs `work` on a worker thread while the gateway lets the windows repaint, for a body large
+// enough that a pass over it would freeze them; in line for the others. `work` must touch
+// nothing but the body and its own objects.
+void besideTheWindows(qsizetype bytes, const std::function<void()>& work)
+{
+    TDm* gateway = Dm;
+    if (!gateway || bytes < (qsizetype(8) << 20)) {
+        work();
+        return;
+    }
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    try {
+        while (!done.load()) {
+            gateway->breathe();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    } catch (...) {
+        worker.join();   // a cancel: the pass ends before what it reads goes away
+        throw;
+    }
+    worker.join();
+}
+
 // The streaming read; nullopt when simdjson refuses the body (nothing is left in the table).
 std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& aResult, QString& aMessage,
                                 ListTable& table, const RowReader& reader)
@@ -558,17 +592,26 @@ std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& a
         capacity = copy.size() + simdjson::SIMDJSON_PADDING;
     }
 
-    if (!nestsWithinLimit(body.constData(), size_t(body.size())))
+    // The two passes over the whole body (a few hundred milliseconds for a month of a large
+    // fleet) run beside the windows, which go on repainting meanwhile.
+    sj::parser parser;
+    sj::document document;
+    simdjson::error_code iterated = simdjson::SUCCESS;
+    bool nested = true;
+    besideTheWindows(body.size(), [&] {
+        nested = nestsWithinLimit(body.constData(), size_t(body.size()));
+        if (nested)
+            iterated = parser.iterate(data, size_t(body.size()), capacity).get(document);
+    });
+    if (!nested)
         return std::nullopt;
 
-    sj::parser parser;
     ListTable::Inserter insert(table);
     std::optional<QJsonValue> settings;
     std::optional<QJsonValue> dataStub;   // "data" that is not an array, by type
     bool dataIsArray = false;
     try {
-        sj::document document;
-        check(parser.iterate(data, size_t(body.size()), capacity).get(document));
+        check(iterated);
         sj::json_type rootType;
         check(document.type().get(rootType));
         if (rootType == sj::json_type::array) {

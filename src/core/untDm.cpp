@@ -3,6 +3,8 @@
 #include "ScopeGuard.h"
 
 #include <QCoreApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
@@ -498,8 +500,11 @@ struct Exchange {
 };
 
 // The peer's Content-Length is a claim, not a promise: memory is set aside for at most this much
-// up front, and a body that really is larger grows its buffer as its bytes arrive.
-constexpr qint64 ReserveLimit = qint64(64) * 1024 * 1024;
+// up front, and a body that really is larger grows its buffer as its bytes arrive. Address space
+// set aside costs no memory until bytes fill it, and a large reply (a month of a big fleet is
+// some hundreds of MB) that arrives in a buffer of its own size is never copied to a larger
+// one on the way, which would hold up the windows for tens of milliseconds each time.
+constexpr qint64 ReserveLimit = qint64(1024) * 1024 * 1024;
 // Spare bytes kept beyond the body so that a streaming reader can read it where it lies.
 constexpr qint64 BodySpare = 64;
 
@@ -524,6 +529,8 @@ struct TDm::Impl {
     QString base = ServerBaseAddress;
     int timeoutMs = 120000;
     bool busy = false;
+    bool reading = false;          // a ReplyBodyReader runs
+    QElapsedTimer sinceBreath;     // since the reader last let the program run its events
     std::function<void(bool)> busyHook;
     std::function<void(const WaitProgress&)> progressHook;
     std::function<bool(QObject*)> inputPasses;
@@ -576,6 +583,7 @@ Exchange TDm::Impl::send(Verb verb, const QString& methodName, const QByteArray*
     auto drain = [&replyBody, &tooLarge, reply] {
         if (tooLarge || !reply->isOpen())
             return;
+
         try {
             if (replyBody.isEmpty()) {
                 const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
@@ -683,21 +691,20 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
         return std::nullopt;
 
     const QByteArray payload = aBody ? aBody->toJson() : QByteArray();
-    Exchange exchange;
-    {
-        busy = true;
+    // The call waits until its reply is read: a reader of a large reply lets the windows repaint
+    // (breathe), and meanwhile no other call may start and the wait display stays.
+    busy = true;
+    if (busyHook)
+        busyHook(true);
+    ScopeGuard endWait([this] {
+        busy = false;
         if (busyHook)
-            busyHook(true);
-        ScopeGuard endWait([this] {
-            busy = false;
-            if (busyHook)
-                busyHook(false);
-        });
-        method = methodName;
-        if (progressHook)
-            progressHook({methodName, 0, -1});
-        exchange = send(verb, methodName, verb == Verb::Post ? &payload : nullptr);
-    }
+            busyHook(false);
+    });
+    method = methodName;
+    if (progressHook)
+        progressHook({methodName, 0, -1});
+    const Exchange exchange = send(verb, methodName, verb == Verb::Post ? &payload : nullptr);
 
     // Reason phrases vary between servers and proxies ("Service Temporarily Unavailable", or
     // none at all), so the status code alone decides.
@@ -725,8 +732,20 @@ std::optional<QJsonArray> TDm::Impl::call(Verb verb, Want want, const QString& m
     }
 
     if (reader) {
-        if (exchange.body.isEmpty() || !(*reader)(exchange.body, aResult, aMessage))
-            aMessage = ReplyUnreadableText;
+        InputHold hold(inputPasses);
+        reading = true;
+        sinceBreath.start();
+        ScopeGuard endReading([this] {
+            reading = false;
+            cancelled = false;
+        });
+        try {
+            if (exchange.body.isEmpty() || !(*reader)(exchange.body, aResult, aMessage))
+                aMessage = ReplyUnreadableText;
+        } catch (const ReadingCancelled&) {
+            aResult = false;
+            aMessage = CancelledText.arg(methodName);
+        }
         return std::nullopt;
     }
     const std::optional<QJsonValue> root = ParseReplyBody(exchange.body);
@@ -775,6 +794,16 @@ void TDm::CallGetMethodReading(const QString& aMethodName, bool& aResult, QStrin
     d->call(Verb::Get, Want::RowsAlways, aMethodName, aResult, aMessage, nullptr, &reader);
 }
 
+void TDm::breathe()
+{
+    if (!d->reading || d->sinceBreath.elapsed() < 40)
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    d->sinceBreath.restart();
+    if (d->cancelled)
+        throw ReadingCancelled{};
+}
+
 QString TDm::baseAddress() const
 {
     return d->base;
@@ -799,6 +828,10 @@ void TDm::cancel()
 {
     if (d->cancelWork) {
         d->cancelWork();
+        return;
+    }
+    if (d->reading) {
+        d->cancelled = true;   // the reader stops at its next breath
         return;
     }
     if (!d->waiting)

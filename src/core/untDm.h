@@ -151,6 +151,16 @@ public:
     void CallGetMethodReading(const QString& aMethodName, bool& aResult, QString& aMessage,
                               const ReplyBodyReader& reader);
 
+    // Inside a ReplyBodyReader: lets the program repaint and run its timers when it has not for
+    // about 40 ms, so that the windows stay alive while a large reply is read. Input stays held
+    // and the call counts as waiting (the wait display stays), as during the transfer. Does
+    // nothing outside a reader; cheap enough to call once a row. Raises ReadingCancelled when
+    // the call was cancelled meanwhile (the gateway ends it as cancelled).
+    void breathe();
+    // Raised by breathe() on a cancel while the reply is read. Not a std::exception, so that a
+    // reader's handlers of bad rows let it through to the gateway.
+    struct ReadingCancelled {};
+
     // The base address in use (ServerBaseAddress unless a test or tool set another).
     QString baseAddress() const;
     void setBaseAddress(const QString& base);
@@ -175,7 +185,8 @@ public:
     // Called when a call starts waiting (nothing received yet) and whenever bytes arrive.
     void setProgressHook(std::function<void(const WaitProgress&)> hook);
     // Ends the call that waits as a failure whose message says it was cancelled; the caller
-    // handles it like any failed call. Does nothing when no call waits.
+    // handles it like any failed call (also while its reply is read: the rows read so far are
+    // dropped). Does nothing when no call waits.
     void cancel();
     // Long work of the program's own (a spreadsheet export) waited for like a call: `work` runs
     // on a worker thread while this thread keeps its windows drawn; meanwhile the gateway is busy

@@ -3,11 +3,13 @@
 
 #include "RowShapes.h"
 #include "DateProc.h"
+#include "server/Dates.h"
 #include "server/DemoData.h"
 #include "server/LiveReporter.h"
 #include "server/Server.h"
 
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 
@@ -159,6 +161,127 @@ TEST_P(DemoTest, LiveMetersReportAndObeyTheirValve)
 
 // A day in the middle of a month, the first day of a year, and the last day of a year.
 INSTANTIATE_TEST_SUITE_P(Days, DemoTest, ::testing::Values("1403/05/17", "1404/01/01", "1403/12/30"));
+
+// The large fleet of the load figures: every meter there, a report a day over the year, spread
+// over the unit tree and seen through the report methods, with the fleet's own oddities.
+class DemoFleetTest : public ::testing::Test {
+protected:
+    static constexpr int kMeters = 40;
+    void SetUp() override
+    {
+        m_dir = std::filesystem::temp_directory_path() / ("nemora-fleet-test-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(m_dir);
+        DateProc::ClockSeam().install(DateProc::FixedClock(m_now));
+        m_store = std::make_unique<Store>((m_dir / "fleet.db").string());
+        ASSERT_TRUE(fillDemoFleet(*m_store, kMeters));
+        m_server = std::make_unique<Server>(*m_store);
+    }
+    void TearDown() override
+    {
+        DateProc::ClockSeam().install({});
+        m_server.reset();
+        m_store.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    Json call(const std::string& method, const Json& body) { return Json::parse(m_server->handle(method, body.dump()).toJson()); }
+    std::string userId(const DemoAccount& account)
+    {
+        return call("user_login", Json{{"user_name", account.userName}, {"password", account.password}})["data"][0]["UserID"];
+    }
+
+    const QDateTime m_now{QDate(2024, 8, 7), QTime(10, 15)};
+    std::filesystem::path m_dir;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<Server> m_server;
+};
+
+TEST_F(DemoFleetTest, EveryMeterReportsDailyOverTheYearAndTheAdministratorSeesThem)
+{
+    EXPECT_FALSE(fillDemoFleet(*m_store, kMeters));   // only an empty database is filled
+    const std::string admin = userId(demoAccounts()[0]);
+    ASSERT_FALSE(admin.empty());
+
+    const Json last = call("get_last_all_devices_log_of_user", Json{{"user_id", admin}});
+    ASSERT_EQ(last["settings"]["success"], "1");
+    ASSERT_EQ(last["data"].size(), static_cast<size_t>(kMeters));
+    std::set<std::string> serials, units;
+    int silentNow = 0;
+    for (const auto& row : last["data"]) {
+        EXPECT_TRUE(hasShape(row, kRetrievalRow)) << row.dump();
+        serials.insert(row["Serial"].get<std::string>());
+        units.insert(row["OrganCode"].get<std::string>());
+        silentNow += row["PastFewDays"].get<int>() > 1;
+    }
+    EXPECT_EQ(serials.size(), static_cast<size_t>(kMeters));
+    EXPECT_GT(units.size(), 4u);
+    EXPECT_GE(silentNow, 1);   // a meter that stopped reporting a few days ago
+
+    const Json all = call("get_all_log_devices_of_user",
+                          Json{{"user_id", admin}, {"from_shamsi_date", ""}, {"to_shamsi_date", ""}});
+    ASSERT_EQ(all["settings"]["success"], "1");
+    std::map<std::string, std::set<std::string>> days;
+    std::map<std::string, int64_t> went;   // the next report's counter, rows coming newest first
+    int errors = 0, closed = 0, lowBattery = 0;
+    for (const auto& row : all["data"]) {
+        const std::string serial = row["Serial"];
+        EXPECT_TRUE(days[serial].insert(row["ReceveShamsiDate"].get<std::string>()).second) << "two reports a day";
+        const int64_t volume = row["WentVolume"];
+        if (went.count(serial))
+            EXPECT_LE(volume, went[serial]) << serial;
+        went[serial] = volume;
+        errors += row["ErrorCode"] != "0";
+        closed += row["SolenoidValveStatus"] == "AA";
+        lowBattery += row["BatteryVoltage"].get<double>() < 2.9;
+    }
+    ASSERT_EQ(days.size(), static_cast<size_t>(kMeters));
+    const std::string firstDay = dates::solarText(m_now.date().addDays(-(kDemoFleetDays - 1)));
+    int everyDay = 0;
+    for (const auto& [serial, seen] : days) {
+        EXPECT_GE(seen.size(), static_cast<size_t>(kDemoFleetDays - 12)) << serial;   // silent for days at most
+        EXPECT_GE(*seen.begin(), firstDay);
+        everyDay += seen.size() == static_cast<size_t>(kDemoFleetDays);
+    }
+    EXPECT_GE(everyDay, kMeters - 4);
+    EXPECT_GT(errors, 0);
+    EXPECT_GT(closed, 0);
+    EXPECT_GT(lowBattery, 0);
+
+    // An operator sees the meters of the units under its own, and no others.
+    const Json share = call("get_last_all_devices_log_of_user", Json{{"user_id", userId(demoAccounts()[1])}});
+    ASSERT_EQ(share["settings"]["success"], "1");
+    EXPECT_GT(share["data"].size(), 0u);
+    EXPECT_LT(share["data"].size(), static_cast<size_t>(kMeters));
+    for (const auto& row : share["data"])
+        EXPECT_EQ(row["OrganCode"].get<std::string>().rfind(demoAccounts()[1].unitCode, 0), 0u) << row.dump();
+}
+
+TEST_F(DemoFleetTest, IsBroughtUpToDateOnALaterDay)
+{
+    DateProc::ClockSeam().install(DateProc::FixedClock(m_now.addDays(2)));
+    const auto added = catchUpDemo(*m_store);
+    ASSERT_TRUE(added.has_value());
+    EXPECT_GE(*added, kMeters);
+    const Json last = call("get_last_all_devices_log_of_user", Json{{"user_id", userId(demoAccounts()[0])}});
+    int today = 0;
+    for (const auto& row : last["data"])
+        today += row["ReceveShamsiDate"] == dates::solarText(m_now.date().addDays(2));
+    EXPECT_GE(today, kMeters - 4);
+}
+
+TEST(DemoFleet, SizesOutOfRangeAreRefused)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("nemora-fleet-size-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    {
+        Store store((dir / "fleet.db").string());
+        for (int meters : {0, -1, kDemoFleetMaxMeters + 1})
+            EXPECT_THROW(fillDemoFleet(store, meters), std::invalid_argument) << meters;
+        EXPECT_TRUE(store.isEmpty());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
 
 }  // namespace
 }  // namespace nemora::test

@@ -421,7 +421,7 @@ TEST(HttpAddress, LoopbackTellsThisMachineFromTheNetwork)
 // The nemora-server program on a temporary database, on a free port of 127.0.0.1.
 class SpawnedServer {
 public:
-    explicit SpawnedServer(bool demo)
+    explicit SpawnedServer(bool demo, std::vector<std::string> extra = {})
     {
         m_dir = std::filesystem::temp_directory_path()
                 / ("nemora-server-program-" + std::to_string(::getpid()) + "-" + std::to_string(++s_count));
@@ -439,6 +439,7 @@ public:
         std::vector<std::string> args = {binary, "--host", "127.0.0.1", "--port", "0", "--db", (m_dir / "server.db").string()};
         if (demo)
             args.push_back("--demo");
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -530,6 +531,32 @@ TEST(ServerProgram, StartsOnAFreePortAndStopsOnSigterm)
 
 // SIGTERM ends the server within about a second, whatever its clients are doing: dripping a
 // request's head or body, idling on a kept-alive connection, or not reading a reply.
+// A fleet of the size asked for is filled and timed; a size that is no whole number in range, or
+// a fleet without the demo, is refused with the usage before anything is opened.
+TEST(ServerProgram, DemoFleetSizes)
+{
+    {
+        SpawnedServer server(true, {"--demo-meters", "40"});
+        ASSERT_GT(server.port(), 0) << server.printed << server.log();
+        EXPECT_NE(server.log().find("demo fleet written: 40 meters"), std::string::npos) << server.log();
+        EXPECT_EQ(server.terminate(std::chrono::seconds(5)), 0);
+    }
+    const std::vector<std::vector<std::string>> refused = {
+        {"--demo-meters", "0"},   {"--demo-meters", "-5"},     {"--demo-meters", "100001"},
+        {"--demo-meters", "12x"}, {"--demo-meters", ""},       {"--demo-meters", "99999999999999999999"},
+        {"--demo-meters"},        {"--demo-meters", "4.5"},
+    };
+    for (const auto& args : refused) {
+        SpawnedServer server(true, args);
+        EXPECT_EQ(server.port(), 0);
+        EXPECT_EQ(server.terminate(std::chrono::seconds(5)), 2) << args.back();
+        EXPECT_NE(server.log().find("usage: nemora-server"), std::string::npos) << args.back();
+    }
+    SpawnedServer withoutDemo(false, {"--demo-meters", "40"});
+    EXPECT_EQ(withoutDemo.terminate(std::chrono::seconds(5)), 2);
+    EXPECT_NE(withoutDemo.log().find("usage: nemora-server"), std::string::npos);
+}
+
 TEST(ServerProgram, SigtermEndsItWhateverItsClientsDo)
 {
     SpawnedServer server(false);

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include <ctime>
@@ -557,6 +558,63 @@ TEST_F(ReplyReading, RandomAndDamagedBodiesAgree)
             ASSERT_EQ(viaGateway(body, get), tree);
         }
     }
+}
+
+// A large reply keeps the program alive while its rows are read: timers (and so the windows'
+// repaints) run while the table fills, and the call still counts as waiting meanwhile, so that
+// no other call starts in the middle and the wait display stays.
+TEST_F(ReplyReading, ALargeReplyLetsTheProgramRunWhileItsRowsAreRead)
+{
+    const int count = 200000;   // some 20 MB, beyond what one pass may take without a break
+    QByteArray rows;
+    rows.reserve(qsizetype(count) * (GoodRow.size() + 1));
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            rows += ',';
+        rows += GoodRow;
+    }
+    ScriptedReply reply;
+    reply.body = envelope(rows);
+    m_server.enqueue(reply);
+
+    ListTable table(fields());
+    ListRequest request;
+    request.method = QStringLiteral("m");
+    int whileReading = 0, notWaiting = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const int read = table.rowCount();
+        if (read > 0 && read < count) {
+            ++whileReading;
+            notWaiting += !Dm->isBusy();
+        }
+    });
+    probe.start();
+    bool result = false;
+    QString message;
+    EXPECT_EQ(LoadListRows(table, request, reader(), result, message), count);
+    EXPECT_TRUE(result);
+    EXPECT_GT(whileReading, 0);
+    EXPECT_EQ(notWaiting, 0);
+
+    // Cancelled while its rows are read (the wait display's button): a cancelled call, as
+    // during the transfer, and none of the rows read so far stays.
+    m_server.enqueue(reply);
+    probe.disconnect();
+    bool cancelled = false;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!cancelled && table.rowCount() > 0) {
+            cancelled = true;
+            Dm->cancel();
+        }
+    });
+    EXPECT_EQ(LoadListRows(table, request, reader(), result, message), 0);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(message, QStringLiteral("انتظار برای پاسخ سرور به درخواست کاربر لغو شد\r\nدرخواست: m"));
+    EXPECT_EQ(table.rowCount(), 0);
+    EXPECT_FALSE(Dm->isBusy());
 }
 
 // Library code never makes the gateway itself: without Dm a list load is a failed call that says
