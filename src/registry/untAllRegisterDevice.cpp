@@ -5,6 +5,7 @@
 #include "MSGs.h"
 #include "ModalDialog.h"
 #include "NemoraStyle.h"
+#include "PeriodCard.h"
 #include "RegisterDeviceLogic.h"
 #include "RegisterDeviceTexts.h"
 #include "SolarDateEdit.h"
@@ -80,49 +81,22 @@ TfrmAllRegisterDevice::TfrmAllRegisterDevice(QWidget* parent) : QWidget(parent)
 
 QWidget* TfrmAllRegisterDevice::buildPeriod()
 {
-    QFrame* card = NemoraStyle::Card(this, QStringLiteral("pnlPeriod"));
-    auto radio = [card](const char* name, const QString& caption) {
-        auto* button = new QRadioButton(caption, card);
-        button->setObjectName(QString::fromLatin1(name));
-        return button;
-    };
-    m_rbToDay = radio("rbToDay", T::ToDay);
-    m_rbToWeek = radio("rbToWeek", T::ToWeek);
-    m_rbToYear = radio("rbToYear", T::ToYear);
-    m_rbToAll = radio("rbToAll", T::ToAll);
-    auto* presets = new QButtonGroup(card);
-    for (QRadioButton* b : {m_rbToDay, m_rbToWeek, m_rbToYear, m_rbToAll})
-        presets->addButton(b);
-    m_rbToYear->setChecked(true);
-
-    m_edtFromDate = new TSolarDateEdit(card);
-    m_edtFromDate->setObjectName(QStringLiteral("edtFromDate"));
-    m_edtToDate = new TSolarDateEdit(card);
-    m_edtToDate->setObjectName(QStringLiteral("edtToDate"));
-
-    auto* grid = new QGridLayout(card);
-    grid->setContentsMargins(10, 6, 10, 6);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
-    grid->addWidget(m_rbToDay, 0, 0);
-    grid->addWidget(m_rbToWeek, 0, 1);
-    grid->addWidget(m_rbToYear, 0, 2);
-    grid->addWidget(m_rbToAll, 0, 3);
-    auto* dates = new QHBoxLayout;
-    dates->setSpacing(6);
-    dates->addWidget(NemoraStyle::Caption(card, T::FromDate, QStringLiteral("lblFromDate")));
-    dates->addWidget(m_edtFromDate);
-    dates->addSpacing(10);
-    dates->addWidget(NemoraStyle::Caption(card, T::ToDate, QStringLiteral("lblToDate")));
-    dates->addWidget(m_edtToDate);
-    dates->addStretch(1);
-    grid->addLayout(dates, 1, 0, 1, 4);
+    const PeriodCard period(this,
+                            {{"rbToDay", T::ToDay}, {"rbToWeek", T::ToWeek}, {"rbToYear", T::ToYear},
+                             {"rbToAll", T::ToAll}},
+                            2, T::FromDate, T::ToDate, PeriodCard::Rows::Two);
+    m_rbToDay = period.preset("rbToDay");
+    m_rbToWeek = period.preset("rbToWeek");
+    m_rbToYear = period.preset("rbToYear");
+    m_rbToAll = period.preset("rbToAll");
+    m_edtFromDate = period.fromDate;
+    m_edtToDate = period.toDate;
 
     connect(m_rbToDay, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToDayClick);
     connect(m_rbToWeek, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToWeekClick);
     connect(m_rbToYear, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToYearClick);
     connect(m_rbToAll, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToAllClick);
-    return card;
+    return period.card;
 }
 
 QWidget* TfrmAllRegisterDevice::buildActions()

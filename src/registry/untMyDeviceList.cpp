@@ -5,6 +5,7 @@
 #include "ModalDialog.h"
 #include "MyDevicesTexts.h"
 #include "NemoraStyle.h"
+#include "PeriodCard.h"
 #include "SolarDateEdit.h"
 #include "untDm.h"
 #include "untEditContractNo.h"
@@ -101,44 +102,22 @@ TfrmMyDeviceList::TfrmMyDeviceList(QWidget* parent) : QWidget(parent)
 
 QFrame* TfrmMyDeviceList::buildPeriodPanel()
 {
-    QFrame* card = NemoraStyle::Card(this, QStringLiteral("pnlPeriod"));
-    auto radio = [card](const char* name, const QString& caption) {
-        auto* button = new QRadioButton(caption, card);
-        button->setObjectName(QLatin1String(name));
-        return button;
-    };
-    m_rbToDay = radio("rbToDay", T::ToDay);
-    m_rbToWeek = radio("rbToWeek", T::ToWeek);
-    m_rbToYear = radio("rbToYear", T::ToYear);
-    m_rbToAll = radio("rbToAll", T::ToAll);
-    auto* presets = new QButtonGroup(card);
-    for (QRadioButton* button : {m_rbToDay, m_rbToWeek, m_rbToYear, m_rbToAll})
-        presets->addButton(button);
-    m_rbToAll->setChecked(true);
-
-    m_edtFromDate = new TSolarDateEdit(card);
-    m_edtFromDate->setObjectName(QStringLiteral("edtFromDate"));
-    m_edtToDate = new TSolarDateEdit(card);
-    m_edtToDate->setObjectName(QStringLiteral("edtToDate"));
-
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(8);
-    for (QRadioButton* button : {m_rbToDay, m_rbToWeek, m_rbToYear, m_rbToAll})
-        row->addWidget(button);
-    row->addSpacing(16);
-    row->addWidget(NemoraStyle::Caption(card, T::FromDateLabel, QStringLiteral("lblFromDate")));
-    row->addWidget(m_edtFromDate);
-    row->addSpacing(8);
-    row->addWidget(NemoraStyle::Caption(card, T::ToDateLabel, QStringLiteral("lblToDate")));
-    row->addWidget(m_edtToDate);
-    row->addStretch(1);
+    const PeriodCard period(this,
+                            {{"rbToDay", T::ToDay}, {"rbToWeek", T::ToWeek}, {"rbToYear", T::ToYear},
+                             {"rbToAll", T::ToAll}},
+                            3, T::FromDateLabel, T::ToDateLabel);
+    m_rbToDay = period.preset("rbToDay");
+    m_rbToWeek = period.preset("rbToWeek");
+    m_rbToYear = period.preset("rbToYear");
+    m_rbToAll = period.preset("rbToAll");
+    m_edtFromDate = period.fromDate;
+    m_edtToDate = period.toDate;
 
     connect(m_rbToDay, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToDayClick);
     connect(m_rbToWeek, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToWeekClick);
     connect(m_rbToYear, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToYearClick);
     connect(m_rbToAll, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToAllClick);
-    return card;
+    return period.card;
 }
 
 QFrame* TfrmMyDeviceList::buildAdminPanel(QWidget* parent)

@@ -7,6 +7,7 @@
 #include "MSGs.h"
 #include "ModalDialog.h"
 #include "NemoraStyle.h"
+#include "PeriodCard.h"
 #include "RetrievalTexts.h"
 #include "SolarDateEdit.h"
 #include "untDeviceSelected.h"
@@ -76,24 +77,18 @@ ListGrid* TfrmGetReport::grd() const
 
 QWidget* TfrmGetReport::buildPeriodPanel()
 {
-    QFrame* card = NemoraStyle::Card(this, QStringLiteral("pnlPeriod"));
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(8);
+    const PeriodCard period(this,
+                            {{"rbToDay", T::ToDay}, {"rbToWeek", T::ToWeek}, {"rbToMonth", T::ToMonth},
+                             {"cxRadioButton1", T::Period}},
+                            1, T::FromDate, T::ToDate);
+    QFrame* card = period.card;
+    m_rbToDay = period.preset("rbToDay");
+    m_rbToWeek = period.preset("rbToWeek");
+    m_rbToMonth = period.preset("rbToMonth");
+    QRadioButton* cxRadioButton1 = period.preset("cxRadioButton1");
+    m_edtFromDate = period.fromDate;
+    m_edtToDate = period.toDate;
 
-    auto radio = [card](const char* name, const QString& caption) {
-        auto* button = new QRadioButton(caption, card);
-        button->setObjectName(QString::fromLatin1(name));
-        return button;
-    };
-    m_rbToDay = radio("rbToDay", T::ToDay);
-    m_rbToWeek = radio("rbToWeek", T::ToWeek);
-    m_rbToMonth = radio("rbToMonth", T::ToMonth);
-    QRadioButton* cxRadioButton1 = radio("cxRadioButton1", T::Period);
-    auto* presets = new QButtonGroup(card);
-    for (QRadioButton* b : {m_rbToDay, m_rbToWeek, m_rbToMonth, cxRadioButton1})
-        presets->addButton(b);
-    m_rbToWeek->setChecked(true);
     auto* ComboBox1 = new QComboBox(card);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(T::PeriodItems);
@@ -101,30 +96,21 @@ QWidget* TfrmGetReport::buildPeriodPanel()
     // Kept for its place on the screen: the periods it names have no meaning any more.
     cxRadioButton1->setEnabled(false);
     ComboBox1->setEnabled(false);
+    period.afterPresets->addWidget(ComboBox1);
 
-    m_edtFromDate = new TSolarDateEdit(card);
-    m_edtFromDate->setObjectName(QStringLiteral("edtFromDate"));
-    m_edtToDate = new TSolarDateEdit(card);
-    m_edtToDate->setObjectName(QStringLiteral("edtToDate"));
-
+    auto radio = [card](const char* name, const QString& caption) {
+        auto* button = new QRadioButton(caption, card);
+        button->setObjectName(QString::fromLatin1(name));
+        return button;
+    };
     m_rbGetAllData = radio("rbGetAllData", T::GetAllData);
     m_rbGetLastData = radio("rbGetLastData", T::GetLastData);
     auto* kinds = new QButtonGroup(card);
     kinds->addButton(m_rbGetAllData);
     kinds->addButton(m_rbGetLastData);
     m_rbGetAllData->setChecked(true);
-
-    for (QWidget* w : std::initializer_list<QWidget*>{m_rbToDay, m_rbToWeek, m_rbToMonth, cxRadioButton1, ComboBox1})
-        row->addWidget(w);
-    row->addSpacing(12);
-    row->addWidget(NemoraStyle::Caption(card, T::FromDate, QStringLiteral("lblFromDate")));
-    row->addWidget(m_edtFromDate);
-    row->addWidget(NemoraStyle::Caption(card, T::ToDate, QStringLiteral("lblToDate")));
-    row->addWidget(m_edtToDate);
-    row->addSpacing(12);
-    row->addWidget(m_rbGetAllData);
-    row->addWidget(m_rbGetLastData);
-    row->addStretch(1);
+    period.afterDates->addWidget(m_rbGetAllData);
+    period.afterDates->addWidget(m_rbGetLastData);
 
     connect(m_rbToDay, &QRadioButton::clicked, this, &TfrmGetReport::rbToDayClick);
     connect(m_rbToWeek, &QRadioButton::clicked, this, &TfrmGetReport::rbToWeekClick);
