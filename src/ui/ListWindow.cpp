@@ -69,10 +69,15 @@ ListWindow::ListWindow(ListScreenConfig config, const ListWindowParts& parts, QW
         }
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addLayout(m_toolbar);
-    layout->addWidget(m_grd, 1);
-    layout->addLayout(m_bottom);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    m_layout->addLayout(m_toolbar);
+    m_layout->addWidget(m_grd, 1);
+    m_layout->addLayout(m_bottom);
+}
+
+void ListWindow::addAboveGrid(QWidget* panel, int stretch)
+{
+    m_layout->insertWidget(m_layout->indexOf(m_grd), panel, stretch);
 }

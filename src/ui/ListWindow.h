@@ -26,6 +26,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 struct ListWindowParts {
     // The refresh button (objectName "btnRefresh"): a glyph button with this hint, or a captioned
@@ -51,6 +52,9 @@ public:
     QHBoxLayout* toolbar() const { return m_toolbar; }
     // The bottom bar, for a screen's own buttons.
     QHBoxLayout* bottomBar() const { return m_bottom; }
+    // Puts a screen's panel between the toolbar and the grid, under the panels put there before
+    // (a dashboard's figures above the list they lead to).
+    void addAboveGrid(QWidget* panel, int stretch = 0);
     QLabel* lblCount() const { return m_lblCount; }
     QAbstractButton* btnRefresh() const { return m_btnRefresh; }
     QPushButton* btnExport() const { return m_btnExport; }
@@ -61,6 +65,7 @@ private:
     ListScreen* m_list = nullptr;
     QHBoxLayout* m_toolbar = nullptr;
     QHBoxLayout* m_bottom = nullptr;
+    QVBoxLayout* m_layout = nullptr;
     QLabel* m_lblCount = nullptr;
     QAbstractButton* m_btnRefresh = nullptr;
     QPushButton* m_btnExport = nullptr;
