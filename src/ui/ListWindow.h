@@ -25,6 +25,7 @@ class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 class QVBoxLayout;
 
@@ -55,6 +56,10 @@ public:
     // Puts a screen's panel between the toolbar and the grid, under the panels put there before
     // (a dashboard's figures above the list they lead to).
     void addAboveGrid(QWidget* panel, int stretch = 0);
+    // Puts a panel right above the grid with a handle between them (objectName "splGrid") that
+    // the operator drags to share the height between the two; neither side can be dragged shut.
+    // Once per window; the panels put with addAboveGrid stay above both.
+    QSplitter* splitAboveGrid(QWidget* panel);
     QLabel* lblCount() const { return m_lblCount; }
     QAbstractButton* btnRefresh() const { return m_btnRefresh; }
     QPushButton* btnExport() const { return m_btnExport; }
@@ -66,6 +71,7 @@ private:
     QHBoxLayout* m_toolbar = nullptr;
     QHBoxLayout* m_bottom = nullptr;
     QVBoxLayout* m_layout = nullptr;
+    QSplitter* m_splitter = nullptr;
     QLabel* m_lblCount = nullptr;
     QAbstractButton* m_btnRefresh = nullptr;
     QPushButton* m_btnExport = nullptr;
