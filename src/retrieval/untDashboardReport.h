@@ -18,9 +18,11 @@ class ListGrid;
 class ListScreen;
 class ListWindow;
 class QChartView;
+class QColor;
 class QFrame;
 class QLabel;
 class QSpinBox;
+class QSplitter;
 class QTableWidget;
 
 class TfrmDashboardReport : public QWidget {
@@ -49,7 +51,16 @@ private:
     QWidget* buildLimits();
     QWidget* buildTiles();
     QWidget* buildFigures();
-    QFrame* buildTile(Dashboard::Tile tile, const QString& name);
+    struct TileParts {
+        QFrame* frame = nullptr;
+        QLabel* caption = nullptr;
+        QLabel* count = nullptr;
+        QLabel* share = nullptr;
+    };
+    TileParts buildTile(QWidget* parent, const QString& name, const QColor& accent);
+    // The unit table as wide as its columns; the height between the figures and the grid.
+    void fitUnitsWidth();
+    void shareHeight();
     void buildList();
     void limitsChanged();
     void afterRefresh();
@@ -67,17 +78,13 @@ private:
     QSpinBox* m_spnSilentDays = nullptr;
     QSpinBox* m_spnLowBattery = nullptr;
     QLabel* m_lblUpdated = nullptr;
-    QLabel* m_lblTotal = nullptr;
-    struct TileParts {
-        QFrame* frame = nullptr;
-        QLabel* caption = nullptr;
-        QLabel* count = nullptr;
-        QLabel* share = nullptr;
-    };
+    TileParts m_total;
     TileParts m_tiles[4];
     QChartView* m_chtDays = nullptr;
     QChartView* m_chtBattery = nullptr;
     QChartView* m_chtErrors = nullptr;
     QTableWidget* m_grdUnits = nullptr;
     QLabel* m_lblChoice = nullptr;
+    QSplitter* m_splitter = nullptr;
+    bool m_splitMoved = false;   // the operator has dragged the handle: the split is theirs
 };

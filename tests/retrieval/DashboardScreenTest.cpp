@@ -1,6 +1,7 @@
-// The dashboard tab as an operator uses it: its limits remembered between two openings, and
-// against the reference server with its demo data, counts that agree with what the data
-// retrieval screen lists under the same filters.
+// The dashboard tab as an operator uses it: its limits remembered between two openings, its
+// parts readable on a small screen with the split the operator sets, and against the reference
+// server with its demo data, counts that agree with what the data retrieval screen lists under
+// the same filters.
 #include "DashboardLogic.h"
 #include "ListGrid.h"
 #include "ListScreen.h"
@@ -11,12 +12,16 @@
 #include "untDashboardReport.h"
 #include "untGetReport.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 
@@ -41,6 +46,77 @@ TEST(DashboardScreen, ChangedLimitsAreRememberedForTheNextOpening)
     EXPECT_EQ(second.findChild<QSpinBox*>("spnSilentDays")->value(), 9);
     EXPECT_EQ(second.findChild<QSpinBox*>("spnLowBattery")->value(), 25);
     EXPECT_EQ(second.limits().silentDays, 9);
+}
+
+namespace {
+
+// The tab of the main window on a 1366x768 screen.
+const QSize kSmallScreenTab(1350, 578);
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The rows of a view that show whole.
+int RowsShown(const QAbstractItemView* view, int rowHeight)
+{
+    return view->viewport()->height() / rowHeight;
+}
+
+}  // namespace
+
+TEST(DashboardScreen, OnASmallScreenTheUnitsAndTheMetersShowFiveRowsEachWithEveryTitleWhole)
+{
+    TempParamStore store;
+    CreateDm();
+    TfrmDashboardReport screen;
+    screen.resize(kSmallScreenTab);
+    screen.show();
+    Settle();
+
+    auto* units = screen.findChild<QTableWidget*>("grdUnits");
+    ASSERT_NE(units, nullptr);
+    EXPECT_GE(RowsShown(units, units->verticalHeader()->defaultSectionSize()), 5);
+    EXPECT_GE(RowsShown(screen.grd(), screen.grd()->verticalHeader()->defaultSectionSize()), 5);
+    const QFontMetrics titles(units->horizontalHeader()->font());
+    int columns = 0;
+    for (int c = 0; c < units->columnCount(); ++c) {
+        const QString title = units->horizontalHeaderItem(c)->text();
+        EXPECT_GT(units->columnWidth(c), titles.horizontalAdvance(title)) << title.toStdString();
+        columns += units->columnWidth(c);
+    }
+    EXPECT_LE(columns, units->viewport()->width()) << "no column is pushed out of sight";
+    for (const char* name : {"chtDays", "chtBattery", "chtErrors"})
+        EXPECT_GE(screen.findChild<QChartView*>(name)->width(), 200) << name;
+}
+
+TEST(DashboardScreen, TheOperatorsSplitBetweenFiguresAndMetersIsKeptWhenTheWindowGrows)
+{
+    TempParamStore store;
+    CreateDm();
+    TfrmDashboardReport screen;
+    screen.resize(kSmallScreenTab);
+    screen.show();
+    Settle();
+    auto* split = screen.findChild<QSplitter*>("splGrid");
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(split->count(), 2);
+    EXPECT_EQ(split->widget(1), screen.grd());
+
+    // Dragged 40 pixels down, the handle stays where the operator left it when the window grows.
+    const int figures = split->sizes().at(0);
+    QWidget* handle = split->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle + QPoint(0, 40));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + QPoint(0, 40));
+    Settle();
+    EXPECT_EQ(split->sizes().at(0), figures + 40);
+    screen.resize(kSmallScreenTab + QSize(0, 200));
+    Settle();
+    EXPECT_EQ(split->sizes().at(0), figures + 40);
 }
 
 namespace {
