@@ -184,7 +184,6 @@ BarChartData Bands(const QString& title, const QStringList& labels)
 BarChartData DaysChart(const QVector<MeterReport>& meters)
 {
     BarChartData chart = Bands(T::ChartDays, T::DayBands);
-    chart.unit = T::DaysAxis;
     for (const MeterReport& meter : meters)
         ++chart.values[DaysBand(meter.pastFewDays)];
     return chart;
@@ -193,7 +192,6 @@ BarChartData DaysChart(const QVector<MeterReport>& meters)
 BarChartData BatteryChart(const QVector<MeterReport>& meters)
 {
     BarChartData chart = Bands(T::ChartBattery, T::BatteryBands);
-    chart.unit = T::BatteryAxis;
     for (const MeterReport& meter : meters)
         ++chart.values[BatteryBand(BatteryPercent(meter.batteryVoltage))];
     return chart;

@@ -106,7 +106,6 @@ int BatteryBand(int percent);
 // The bars of one chart, in reading order (the first bar stands at the right).
 struct BarChartData {
     QString title;
-    QString unit;        // what the bands count in ("روز", "درصد"); empty for the error bits
     QStringList labels;
     QVector<int> values;
     QVector<int> keys;   // the band index or bit number each bar stands for

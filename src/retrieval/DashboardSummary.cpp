@@ -4,10 +4,11 @@
 #include "DateProc.h"
 #include "untGlobals.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QPagedPaintDevice>
@@ -23,17 +24,20 @@ using namespace Dashboard;
 BarChartParts BuildBarChart(const BarChartData& data, bool horizontal)
 {
     auto* chart = new QChart;
-    // Right to left comes from the reversed axes; a mirrored chart measures its axis labels
-    // wrongly and elides them all.
+    // Right to left comes from the reversed band axis; a mirrored chart measures its labels
+    // wrongly.
     chart->setLayoutDirection(Qt::LeftToRight);
     chart->setTitle(data.title);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
+    chart->setTitleBrush(QColor(0x1a, 0x1a, 0x1a));
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->setBackgroundRoundness(6);
+    chart->setMargins(QMargins(2, 0, 2, 2));
+    chart->setBackgroundRoundness(0);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundPen(Qt::NoPen);
 
     auto* set = new QBarSet(data.title);
     set->setColor(QColor(0x2b, 0x6c, 0xb0));
@@ -45,43 +49,67 @@ BarChartParts BuildBarChart(const BarChartData& data, bool horizontal)
     QAbstractBarSeries* series = horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries)
                                             : static_cast<QAbstractBarSeries*>(new QBarSeries);
     series->append(set);
-    series->setBarWidth(0.6);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setBarWidth(horizontal ? 0.7 : 0.6);
     chart->addSeries(series);
 
-    auto* categories = new QBarCategoryAxis;
-    categories->append(data.labels);
-    categories->setGridLineVisible(false);
-    categories->setTitleText(data.unit);
+    QFont small = chart->titleFont();
+    small.setBold(false);
+    small.setPointSizeF(small.pointSizeF() * 0.8);
+
+    // The bands stand on a value axis with a named interval per bar: reversed, it puts the first
+    // bar at the right (or on top) and shows every name whole, however close the bars. A bar
+    // category axis does neither: it ignores reversing and hides or cuts names taller or wider
+    // than their band.
+    auto* bands = new QCategoryAxis;
+    bands->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+    // A little room before the first bar and more past the last, so that no name stands at the
+    // very edge, where the axis would hide it, and the last name ("بیش از 30") may be a little
+    // wider than its band.
+    bands->setStartValue(-0.5);
+    bands->setRange(-0.55, data.labels.size() - 0.2);
+    for (int i = 0; i < data.labels.size(); ++i) {
+        // Beside a horizontal bar its count goes with its name; a vertical bar carries its own.
+        const QString label = horizontal ? T::BarWithCount.arg(data.labels.at(i)).arg(data.values.value(i))
+                                         : data.labels.at(i);
+        bands->append(label, i + 0.5);
+    }
+    bands->setReverse(true);
+    bands->setGridLineVisible(false);
+    bands->setTruncateLabels(false);
+    bands->setLabelsFont(small);
+    bands->setLabelsColor(QColor(0x1a, 0x1a, 0x1a));
+    bands->setLinePenColor(QColor(0x9a, 0xa3, 0xad));
+
+    // The counts are written on or beside the bars; their axis only scales them.
     auto* counts = new QValueAxis;
-    // Room above the tallest bar for its label; whole meters only.
-    const int top = qMax(4, int(data.maximum() * 1.2) + 1);
-    counts->setRange(0, top);
-    counts->setLabelFormat(QStringLiteral("%d"));
-    counts->setTickType(QValueAxis::TicksDynamic);
-    counts->setTickAnchor(0);
-    counts->setTickInterval(qMax(1, int(std::ceil(top / 4.0))));
-    counts->setTitleText(T::MetersAxis);
-    QFont small = counts->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    counts->setTitleFont(small);
-    categories->setTitleFont(small);
+    const int tallest = qMax(data.maximum(), 1);
+    counts->setRange(0, horizontal ? tallest * 1.05 : tallest * 1.4);
+    counts->setVisible(false);
 
     if (horizontal) {
-        // The labels stand at the right, the bars grow to the left, the first bar on top.
-        categories->setReverse(true);
+        // The names at the right, the bars growing to the left, the first bar on top.
         counts->setReverse(true);
-        chart->addAxis(categories, Qt::AlignRight);
+        chart->addAxis(bands, Qt::AlignRight);
         chart->addAxis(counts, Qt::AlignBottom);
     } else {
-        // The first band at the right, the counts along the right edge.
-        categories->setReverse(true);
-        chart->addAxis(categories, Qt::AlignBottom);
-        chart->addAxis(counts, Qt::AlignRight);
+        // The first band at the right, each bar's count above it.
+        series->setLabelsVisible(true);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        series->setLabelsFormat(QStringLiteral("@value"));
+        QFont figures = small;
+        figures.setPointSizeF(small.pointSizeF() * 1.1);
+        set->setLabelFont(figures);
+        // The tallest bar leaves its figure's height free above it, whatever size the chart is
+        // drawn at.
+        const qreal figureHeight = QFontMetricsF(figures).height() + 6;
+        QObject::connect(chart, &QChart::plotAreaChanged, counts, [counts, tallest, figureHeight](const QRectF& area) {
+            const qreal free = qBound(0.1, figureHeight / qMax(1.0, area.height()), 0.6);
+            counts->setRange(0, tallest / (1 - free));
+        });
+        chart->addAxis(bands, Qt::AlignBottom);
+        chart->addAxis(counts, Qt::AlignLeft);
     }
-    series->attachAxis(categories);
+    series->attachAxis(bands);
     series->attachAxis(counts);
     return {chart, set};
 }

@@ -16,8 +16,9 @@ struct BarChartParts {
     QChart* chart = nullptr;   // the caller's (a view takes it over)
     QBarSet* bars = nullptr;   // emits clicked(index) for a bar, index as in the data
 };
-// Bars right to left with their counts on them: the first bar at the right, or for horizontal
-// bars the first one on top with its label at the right and the bar growing to the left.
+// Bars right to left with their counts: vertical bars with the first at the right and each count
+// above its bar, or horizontal bars with the first on top, each name and count at the right and
+// the bar growing to the left. Every name shows whole.
 BarChartParts BuildBarChart(const Dashboard::BarChartData& data, bool horizontal);
 
 class DashboardSummary : public PrintableReport {

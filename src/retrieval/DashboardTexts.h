@@ -31,13 +31,14 @@ inline const QString TileHint = QStringLiteral("برای دیدن فهرست ک�
 inline const QString ChartDays = QStringLiteral("روزهای گذشته از آخرین ارسال");
 inline const QString ChartBattery = QStringLiteral("درصد باطری");
 inline const QString ChartErrors = QStringLiteral("کنتورها به تفکیک خطا");
-inline const QString DaysAxis = QStringLiteral("روز");
-inline const QString BatteryAxis = QStringLiteral("درصد");
-inline const QString MetersAxis = QStringLiteral("تعداد کنتور");
-inline const QStringList DayBands = {QStringLiteral("امروز"), QStringLiteral("1 تا 3"), QStringLiteral("4 تا 7"),
-                                     QStringLiteral("8 تا 30"), QStringLiteral("بیش از 30")};
-inline const QStringList BatteryBands = {QStringLiteral("0 تا 20"), QStringLiteral("21 تا 40"), QStringLiteral("41 تا 60"),
-                                         QStringLiteral("61 تا 80"), QStringLiteral("81 تا 100")};
+// Ranges with a plain hyphen, so that they read low to high in any direction, and fit under a
+// narrow bar.
+inline const QStringList DayBands = {QStringLiteral("امروز"), QStringLiteral("1-3"), QStringLiteral("4-7"),
+                                     QStringLiteral("8-30"), QStringLiteral("بیش از 30")};
+inline const QStringList BatteryBands = {QStringLiteral("0-20"), QStringLiteral("21-40"), QStringLiteral("41-60"),
+                                         QStringLiteral("61-80"), QStringLiteral("81-100")};
+// A horizontal bar's name with its count.
+inline const QString BarWithCount = QStringLiteral("%1 (%2)");
 // A reserved error bit on the chart: its number follows.
 inline const QString ReservedBit = QStringLiteral("رزرو ");
 

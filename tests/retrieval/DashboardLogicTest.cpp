@@ -110,13 +110,13 @@ TEST(DashboardCharts, BarsCountMetersByBandAndByErrorBit)
         Meter(30, 3.44, "0", "55"), Meter(31, 2.0, "0", "55"),
     };
     const BarChartData days = DaysChart(meters);
-    EXPECT_EQ(days.labels, QStringList({"امروز", "1 تا 3", "4 تا 7", "8 تا 30", "بیش از 30"}));
+    EXPECT_EQ(days.labels, QStringList({"امروز", "1-3", "4-7", "8-30", "بیش از 30"}));
     EXPECT_EQ(days.values, QVector<int>({1, 2, 2, 2, 1}));
     EXPECT_EQ(days.title, "روزهای گذشته از آخرین ارسال");
 
     // 100, 50, 13, 20, 21, 81, 80, 0 percent.
     const BarChartData battery = BatteryChart(meters);
-    EXPECT_EQ(battery.labels, QStringList({"0 تا 20", "21 تا 40", "41 تا 60", "61 تا 80", "81 تا 100"}));
+    EXPECT_EQ(battery.labels, QStringList({"0-20", "21-40", "41-60", "61-80", "81-100"}));
     EXPECT_EQ(battery.values, QVector<int>({3, 1, 1, 1, 2}));
 
     // Bits 1, 2 (0003), 6, 8 (00A0) and 16 (8000); the empty code sets none.

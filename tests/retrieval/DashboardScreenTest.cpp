@@ -1,8 +1,9 @@
 // The dashboard tab as an operator uses it: its limits remembered between two openings, its
-// parts readable on a small screen with the split the operator sets, and against the reference
-// server with its demo data, counts that agree with what the data retrieval screen lists under
-// the same filters.
+// parts readable on a small screen with the split the operator sets, its charts naming every bar
+// whole and leading to its meters, and against the reference server with its demo data, counts
+// that agree with what the data retrieval screen lists under the same filters.
 #include "DashboardLogic.h"
+#include "DashboardSummary.h"
 #include "ListGrid.h"
 #include "ListScreen.h"
 #include "LiveServer.h"
@@ -12,9 +13,13 @@
 #include "untDashboardReport.h"
 #include "untGetReport.h"
 
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +29,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <memory>
+
+using namespace Dashboard;
 
 TEST(DashboardScreen, ChangedLimitsAreRememberedForTheNextOpening)
 {
@@ -63,6 +70,28 @@ void Settle()
 int RowsShown(const QAbstractItemView* view, int rowHeight)
 {
     return view->viewport()->height() / rowHeight;
+}
+
+// The texts the chart shows, each with where it stands.
+QMap<QString, QPointF> ShownTexts(QChartView* view)
+{
+    QMap<QString, QPointF> shown;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            shown.insert(text->toPlainText(), text->mapToScene(text->boundingRect().center()));
+    return shown;
+}
+
+MeterReport Report(int days, double volts, const char* error)
+{
+    MeterReport m;
+    m.serial = QStringLiteral("140312000000001");
+    m.organName = QStringLiteral("مرکز");
+    m.pastFewDays = days;
+    m.batteryVoltage = volts;
+    m.errorCode = QString::fromLatin1(error);
+    m.valveStatus = QStringLiteral("55");
+    return m;
 }
 
 }  // namespace
@@ -117,6 +146,76 @@ TEST(DashboardScreen, TheOperatorsSplitBetweenFiguresAndMetersIsKeptWhenTheWindo
     screen.resize(kSmallScreenTab + QSize(0, 200));
     Settle();
     EXPECT_EQ(split->sizes().at(0), figures + 40);
+}
+
+TEST(DashboardCharts, OnASmallScreenEveryBarIsNamedWholeAndTheFirstStandsWhereReadingStarts)
+{
+    TempParamStore store;
+    CreateDm();
+    TfrmDashboardReport screen;
+    screen.resize(kSmallScreenTab);
+    screen.show();
+    Settle();
+
+    const QVector<MeterReport> meters = {Report(0, 3.6, "0"), Report(0, 3.6, "0002"), Report(45, 2.9, "0030"),
+                                         Report(5, 2.0, "0")};
+    const struct {
+        const char* view;
+        BarChartData data;
+        bool horizontal;
+        QStringList names;   // first to last
+    } charts[] = {
+        {"chtDays", DaysChart(meters), false, {"امروز", "1-3", "4-7", "8-30", "بیش از 30"}},
+        {"chtBattery", BatteryChart(meters), false, {"0-20", "21-40", "41-60", "61-80", "81-100"}},
+        {"chtErrors", ErrorBitsChart(meters), true,
+         {"برگشت سیال (0)", "کمبود باطری (1)", "خطا دمای سیال (0)", "خطا خشکی لوله (0)", "ریست مجدد (1)",
+          "وضعیت شیر برقی (1)", "خطا نشتی (0)", "خطای دستکاری (0)"}},
+    };
+    for (const auto& c : charts) {
+        SCOPED_TRACE(c.view);
+        QChartView view;
+        view.resize(screen.findChild<QChartView*>(c.view)->size());
+        view.setChart(BuildBarChart(c.data, c.horizontal).chart);
+        view.show();
+        Settle();
+        const QMap<QString, QPointF> shown = ShownTexts(&view);
+        for (const QString& name : c.names)
+            EXPECT_TRUE(shown.contains(name)) << name.toStdString();
+        for (const QString& text : shown.keys())
+            EXPECT_FALSE(text.contains(QChar(0x2026))) << "cut short: " << text.toStdString();
+        if (c.horizontal)
+            EXPECT_LT(shown.value(c.names.first()).y(), shown.value(c.names.last()).y()) << "the first on top";
+        else
+            EXPECT_GT(shown.value(c.names.first()).x(), shown.value(c.names.last()).x()) << "the first at the right";
+    }
+}
+
+TEST(DashboardCharts, ABarClickedListsTheMetersOfItsBand)
+{
+    TempParamStore store;
+    CreateDm();
+    TfrmDashboardReport screen;
+    const struct {
+        const char* view;
+        int bar;
+        Choice::Kind kind;
+        int value;
+        const char* heading;
+    } clicks[] = {
+        {"chtDays", 0, Choice::DaysBandChoice, 0, "فهرست کنتورها : روزهای گذشته از آخرین ارسال : امروز  (0 کنتور)"},
+        {"chtBattery", 4, Choice::BatteryBandChoice, 4, "فهرست کنتورها : درصد باطری : 81-100  (0 کنتور)"},
+        {"chtErrors", 1, Choice::ErrorBitChoice, 2, "فهرست کنتورها : کمبود باطری (LOW_BATT_ERR)  (0 کنتور)"},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.view);
+        QChart* chart = screen.findChild<QChartView*>(c.view)->chart();
+        auto* series = qobject_cast<QAbstractBarSeries*>(chart->series().value(0));
+        ASSERT_NE(series, nullptr);
+        emit series->barSets().value(0)->clicked(c.bar);
+        EXPECT_EQ(screen.choice().kind, c.kind);
+        EXPECT_EQ(screen.choice().value, c.value);
+        EXPECT_EQ(screen.findChild<QLabel*>("lblChoice")->text(), QString::fromUtf8(c.heading));
+    }
 }
 
 namespace {
