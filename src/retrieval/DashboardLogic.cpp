@@ -80,6 +80,7 @@ TileCounts CountTiles(const QVector<MeterReport>& meters, const Thresholds& limi
         counts.lowBattery += flags.lowBattery;
         counts.error += flags.error;
         counts.valveClosed += flags.valveClosed;
+        counts.attention += flags.any();
     }
     return counts;
 }

@@ -73,6 +73,7 @@ struct TileCounts {
     int lowBattery = 0;
     int error = 0;
     int valveClosed = 0;
+    int attention = 0;   // meters with at least one of the four
     int count(Tile tile) const;
 };
 TileCounts CountTiles(const QVector<MeterReport>& meters, const Thresholds& limits);

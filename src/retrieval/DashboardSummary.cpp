@@ -249,8 +249,10 @@ bool DashboardSummary::Render(QPagedPaintDevice* device) const
         Text(p, mm.rect(right - tileWidth, kTilesTop + 6.5, tileWidth, 9), QString::number(t.count));
         p.setPen(muted);
         p.setFont(PageFont(7.5, false));
-        if (i > 0)
-            Text(p, mm.rect(right - tileWidth, kTilesTop + 15.5, tileWidth, 5), T::ShareOfAll.arg(ShareText(t.count, tiles.total)));
+        // Under the count of all meters, how many need a visit; under the others, their share.
+        const QString under = i == 0 ? T::TotalAttention.arg(tiles.attention)
+                                     : T::ShareOfAll.arg(ShareText(t.count, tiles.total));
+        Text(p, mm.rect(right - tileWidth, kTilesTop + 15.5, tileWidth, 5), under);
         right -= tileWidth + gap;
     }
     p.setBrush(Qt::NoBrush);

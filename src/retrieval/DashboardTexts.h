@@ -23,6 +23,8 @@ inline const QString TileLowBattery = QStringLiteral("باطری کمتر از %
 inline const QString TileError = QStringLiteral("دارای خطا");
 inline const QString TileValveClosed = QStringLiteral("شیر بسته");
 inline const QString TileTotal = QStringLiteral("کل کنتورها");
+// Under the count of all meters: how many of them need a visit.
+inline const QString TotalAttention = QStringLiteral("%1 کنتور نیازمند بازدید");
 // "%1 درصد از کل" under a tile's count.
 inline const QString ShareOfAll = QStringLiteral("%1 درصد از کل");
 inline const QString TileHint = QStringLiteral("برای دیدن فهرست کنتورها کلیک کنید");

@@ -422,6 +422,7 @@ void TfrmDashboardReport::showTiles()
 {
     const TileCounts counts = CountTiles(m_meters, m_limits);
     m_total.count->setText(QString::number(counts.total));
+    m_total.share->setText(T::TotalAttention.arg(counts.attention));
     for (Tile tile : AllTiles) {
         const TileParts& parts = m_tiles[int(tile)];
         parts.caption->setText(TileCaption(tile, m_limits));

@@ -79,6 +79,7 @@ TEST(DashboardCounts, TilesAndUnitsCountTheSameMetersWithTheWorstUnitFirst)
     EXPECT_EQ(tiles.lowBattery, 1);
     EXPECT_EQ(tiles.error, 2);
     EXPECT_EQ(tiles.valveClosed, 2);
+    EXPECT_EQ(tiles.attention, 4);
     EXPECT_EQ(ShareText(tiles.silent, tiles.total), "22.2");
     EXPECT_EQ(ShareText(1, 4), "25");
     EXPECT_EQ(ShareText(0, 0), "0");

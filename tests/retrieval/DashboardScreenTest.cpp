@@ -44,6 +44,7 @@ TEST(DashboardScreen, ChangedLimitsAreRememberedForTheNextOpening)
         EXPECT_EQ(days->value(), 3);
         EXPECT_EQ(battery->value(), 20);
         EXPECT_EQ(first.findChild<QLabel*>("tileSilentCaption")->text(), "بدون ارسال بیش از 3 روز");
+        EXPECT_EQ(first.findChild<QLabel*>("tileTotalShare")->text(), "0 کنتور نیازمند بازدید");
         days->setValue(9);
         battery->setValue(25);
         EXPECT_EQ(first.findChild<QLabel*>("tileSilentCaption")->text(), "بدون ارسال بیش از 9 روز");
