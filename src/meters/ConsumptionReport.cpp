@@ -1,21 +1,12 @@
 #include "ConsumptionReport.h"
 
 #include "DateProc.h"
-#include "MSGs.h"
 #include "MetersTexts.h"
-#include "Seams.h"
 
-#include <QAction>
-#include <QDir>
-#include <QSaveFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
-#include <QStyle>
-#include <QToolBar>
 
 namespace {
 
@@ -101,35 +92,6 @@ QPageLayout ReportPageLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                        QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Millimeter);
-}
-
-void DefaultPreview(const ConsumptionReport& report, QWidget* parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(ReportPageLayout());
-    printer.setDocName(ConsumptionReportText::Title.trimmed());
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(ConsumptionReportText::Title.trimmed());
-    dialog.setLayoutDirection(Qt::LeftToRight);   // the page itself is drawn right to left
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* p) { report.Render(p); });
-
-    // Saving a PDF straight from the preview, without going through a printer dialog.
-    if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* save = bar->addAction(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("PDF"));
-        save->setObjectName(QStringLiteral("actSavePdf"));
-        save->setToolTip(QStringLiteral("PDF"));
-        QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &report]() {
-            const QString path = ChooseSaveFile(&dialog, QStringLiteral("PDF"), QStringLiteral("PDF (*.pdf)"));
-            if (path.isEmpty())
-                return;
-            SaveConsumptionReportPdf(report,
-                                     path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf"));
-        });
-    }
-    dialog.resize(900, 1000);
-    dialog.exec();
 }
 
 }  // namespace
@@ -244,42 +206,22 @@ ConsumptionReport MakeConsumptionReport(const QString& serialText, const Consump
     return report;
 }
 
-bool SaveConsumptionReportPdf(const ConsumptionReport& report, const QString& path)
+QString ConsumptionReport::documentTitle() const
 {
-    // QPdfWriter on a path says nothing about why it could not write; a file opened here does,
-    // and a save file leaves nothing half written behind.
-    QSaveFile file(path);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else {
-        bool rendered = false;
-        {
-            QPdfWriter pdf(&file);
-            pdf.setTitle(ConsumptionReportText::Title.trimmed());
-            rendered = report.Render(&pdf);
-        }
-        if (rendered && file.commit())
-            return true;
-        reason = file.errorString();
-        file.cancelWriting();
-    }
-    ShowErrorBox(ConsumptionReportText::PdfFailed + QStringLiteral("\r\n") + QDir::toNativeSeparators(path)
-                 + QStringLiteral("\r\n") + reason);
-    return false;
+    return ConsumptionReportText::Title.trimmed();
 }
 
-Seam<ReportPreviewSignature>& ReportPreviewSeam()
+QPageLayout ConsumptionReport::pageLayout() const
 {
-    static Seam<ReportPreviewSignature> seam;
-    return seam;
+    return ReportPageLayout();
+}
+
+bool SaveConsumptionReportPdf(const ConsumptionReport& report, const QString& path)
+{
+    return SaveReportPdf(report, path);
 }
 
 void PreviewConsumptionReport(const QString& serialText, const ConsumptionRows& rows, QWidget* parent)
 {
-    const ConsumptionReport report = MakeConsumptionReport(serialText, rows);
-    if (const ReportPreviewPresenter present = ReportPreviewSeam().current())
-        present(report, parent);
-    else
-        DefaultPreview(report, parent);
+    PreviewReport(MakeConsumptionReport(serialText, rows), parent);
 }

@@ -5,12 +5,12 @@
 // Usage (status screen, "پیش نمایش"):
 //   PreviewConsumptionReport(edtSerial->text(), rowsOfCurrentViewAsFiltered, this);
 // which fills the report's fields (today's date, "سریال کنتور " + serial) and hands it to the
-// preview presenter: by default a QPrintPreviewDialog from which the operator prints or saves a
-// PDF. Tests install their own presenter in ReportPreviewSeam(), or render directly:
+// preview of PrintableReport.h: by default a QPrintPreviewDialog from which the operator prints
+// or saves a PDF. Tests install their own presenter in ReportPreviewSeam(), or render directly:
 //   QPdfWriter pdf(path); report.Render(&pdf);
 
 #include "ConsumptionData.h"
-#include "Seam.h"
+#include "PrintableReport.h"
 
 #include <QString>
 #include <functional>
@@ -19,7 +19,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QWidget;
 
-class ConsumptionReport {
+class ConsumptionReport : public PrintableReport {
 public:
     QString lblDate;          // the report date, yyyy/mm/dd
     QString lblDeviceName;    // the meter line under the title
@@ -31,9 +31,12 @@ public:
     static int PageCountFor(int rowCount);
     int pageCount() const { return PageCountFor(rows.size()); }
 
-    // Sets A4 portrait with 10 mm margins on the device and paints every page. False when the
-    // device could not be painted on (e.g. an unwritable PDF path).
-    bool Render(QPagedPaintDevice* device) const;
+    QString documentTitle() const override;
+    // A4 portrait with 10 mm margins.
+    QPageLayout pageLayout() const override;
+    // Sets the page layout on the device and paints every page. False when the device could not
+    // be painted on (e.g. an unwritable PDF path).
+    bool Render(QPagedPaintDevice* device) const override;
 
     // Paints page `page` (1-based) with an active painter on a device laid out as Render does.
     void PaintPage(QPainter& painter, int page) const;
@@ -43,15 +46,8 @@ public:
 // serialText (the prefix alone when the serial box is empty).
 ConsumptionReport MakeConsumptionReport(const QString& serialText, const ConsumptionRows& rows);
 
-// Shows one report to the operator. The default opens a modal QPrintPreviewDialog over `parent`.
-// With no presenter installed the default shows.
-using ReportPreviewSignature = void(const ConsumptionReport& report, QWidget* parent);
-using ReportPreviewPresenter = Seam<ReportPreviewSignature>::Handler;
-Seam<ReportPreviewSignature>& ReportPreviewSeam();
-
-// Saves the report as a PDF file at `path`. When the file cannot be written, shows the error box
-// with the path and the reason, leaves no partial file and answers false.
+// SaveReportPdf for this report: the error box when the file cannot be written, no partial file.
 bool SaveConsumptionReportPdf(const ConsumptionReport& report, const QString& path);
 
-// MakeConsumptionReport + the installed presenter.
+// MakeConsumptionReport + PreviewReport.
 void PreviewConsumptionReport(const QString& serialText, const ConsumptionRows& rows, QWidget* parent);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,10 +70,32 @@ ListWindow::ListWindow(ListScreenConfig config, const ListWindowParts& parts, QW
         }
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addLayout(m_toolbar);
-    layout->addWidget(m_grd, 1);
-    layout->addLayout(m_bottom);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    m_layout->addLayout(m_toolbar);
+    m_layout->addWidget(m_grd, 1);
+    m_layout->addLayout(m_bottom);
+}
+
+void ListWindow::addAboveGrid(QWidget* panel, int stretch)
+{
+    QWidget* below = m_splitter ? static_cast<QWidget*>(m_splitter) : m_grd;
+    m_layout->insertWidget(m_layout->indexOf(below), panel, stretch);
+}
+
+QSplitter* ListWindow::splitAboveGrid(QWidget* panel)
+{
+    Q_ASSERT(!m_splitter);
+    const int at = m_layout->indexOf(m_grd);
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("splGrid"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(6);
+    m_splitter->addWidget(panel);
+    m_splitter->addWidget(m_grd);   // takes the grid out of the layout
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_layout->insertWidget(at, m_splitter, 1);
+    return m_splitter;
 }

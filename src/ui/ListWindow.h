@@ -25,7 +25,9 @@ class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QToolButton;
+class QVBoxLayout;
 
 struct ListWindowParts {
     // The refresh button (objectName "btnRefresh"): a glyph button with this hint, or a captioned
@@ -51,6 +53,13 @@ public:
     QHBoxLayout* toolbar() const { return m_toolbar; }
     // The bottom bar, for a screen's own buttons.
     QHBoxLayout* bottomBar() const { return m_bottom; }
+    // Puts a screen's panel between the toolbar and the grid, under the panels put there before
+    // (a dashboard's figures above the list they lead to).
+    void addAboveGrid(QWidget* panel, int stretch = 0);
+    // Puts a panel right above the grid with a handle between them (objectName "splGrid") that
+    // the operator drags to share the height between the two; neither side can be dragged shut.
+    // Once per window; the panels put with addAboveGrid stay above both.
+    QSplitter* splitAboveGrid(QWidget* panel);
     QLabel* lblCount() const { return m_lblCount; }
     QAbstractButton* btnRefresh() const { return m_btnRefresh; }
     QPushButton* btnExport() const { return m_btnExport; }
@@ -61,6 +70,8 @@ private:
     ListScreen* m_list = nullptr;
     QHBoxLayout* m_toolbar = nullptr;
     QHBoxLayout* m_bottom = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    QSplitter* m_splitter = nullptr;
     QLabel* m_lblCount = nullptr;
     QAbstractButton* m_btnRefresh = nullptr;
     QPushButton* m_btnExport = nullptr;

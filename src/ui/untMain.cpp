@@ -122,7 +122,6 @@ QWidget* TfrmMain::buildTopBar()
                                         QStringLiteral("TfrmContorStatus"), NemoraGlyph::MeterStatus);
     m_btnDashboardReport = addScreenButton(bar, "btnDashboardReport", MainText::btnDashboardReport,
                                            QStringLiteral("TfrmDashboardReport"), NemoraGlyph::Dashboard);
-    m_btnDashboardReport->hide();   // the reports dashboard has no content yet
     m_btnGetData = addScreenButton(bar, "btnGetData", MainText::btnGetData, QStringLiteral("TfrmGetReport"),
                                    NemoraGlyph::FetchData);
     m_btnContorSetting = addScreenButton(bar, "btnContorSetting", MainText::btnContorSetting,

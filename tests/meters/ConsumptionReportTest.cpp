@@ -150,7 +150,9 @@ TEST_F(ConsumptionReportPdf, PreviewGoesThroughTheInstalledPresenter)
 {
     QVector<ConsumptionReport> shown;
     {
-        ScopedSeam preview(ReportPreviewSeam(), [&shown](const ConsumptionReport& report, QWidget*) { shown.append(report); });
+        ScopedSeam preview(ReportPreviewSeam(), [&shown](const PrintableReport& report, QWidget*) {
+            shown.append(dynamic_cast<const ConsumptionReport&>(report));
+        });
         PreviewConsumptionReport(QStringLiteral("123456789012345"), MakeConsumptionRows(5, 30), nullptr);
     }
 

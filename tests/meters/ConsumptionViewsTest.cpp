@@ -277,8 +277,8 @@ TEST_F(ConsumptionViewsTest, ReportListsTheGridRowsUnderTheMeterSerial)
     ConsumptionReport shown;
     int previews = 0;
     {
-        ScopedSeam preview(ReportPreviewSeam(), [&](const ConsumptionReport& report, QWidget*) {
-            shown = report;
+        ScopedSeam preview(ReportPreviewSeam(), [&](const PrintableReport& report, QWidget*) {
+            shown = dynamic_cast<const ConsumptionReport&>(report);
             ++previews;
         });
         find<QToolButton>("AdvSmoothButton3")->click();

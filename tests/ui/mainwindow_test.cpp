@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, ChangeOfUserUpdatesTheAdministratorButtonsAtOnce)
         EXPECT_TRUE(answer.done());
         EXPECT_EQ(btnBase->isVisible(), c.admin);
         EXPECT_EQ(btnRegister->isVisible(), c.admin);
-        EXPECT_FALSE(btnDashboard->isVisible());
+        EXPECT_TRUE(btnDashboard->isVisible()) << "the dashboard is every user's";
         EXPECT_EQ(lblUser->text(), name);
         EXPECT_EQ(tabs->count(), 1) << "open tabs stay";
     }
