@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
+
+#include <cstring>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -100,8 +102,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+void PrintUsage(std::FILE* to)
+{
+    std::fprintf(to, "usage: nemora-bench-dashboard [N | REPLY.json]\n"
+                     "  N           meters in a generated reply of the latest-report method (10000 by default)\n"
+                     "  REPLY.json  a saved reply of that method instead\n");
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        PrintUsage(stderr);
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     NemoraApplication app(argc, argv);

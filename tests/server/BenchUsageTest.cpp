@@ -68,7 +68,8 @@ Outcome runHelp(const std::string& binary)
 
 TEST(BenchUsage, HelpPrintsTheUsage)
 {
-    for (const std::string binary : {NEMORA_SERVER_BENCH_BINARY, NEMORA_LIST_BENCH_BINARY, NEMORA_RETRIEVAL_BENCH_BINARY}) {
+    for (const std::string binary : {NEMORA_SERVER_BENCH_BINARY, NEMORA_LIST_BENCH_BINARY, NEMORA_RETRIEVAL_BENCH_BINARY,
+                                     NEMORA_DASHBOARD_BENCH_BINARY}) {
         const Outcome outcome = runHelp(binary);
         EXPECT_TRUE(outcome.ended) << binary << " was still running after 10 s";
         EXPECT_EQ(outcome.status, 0) << binary;
