@@ -21,6 +21,19 @@ TCurrentUser CurrentUser;
 
 // --- text helpers ---------------------------------------------------------------------------
 
+QString LatinDigits(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return result;
+}
+
 QString DigitsOnly(const QString& text)
 {
     QString digits;

@@ -20,6 +20,7 @@ extern TCurrentUser CurrentUser;
 
 // --- text helpers ---------------------------------------------------------------------------
 QString DigitsOnly(const QString& text);
+QString LatinDigits(const QString& text);                     // Persian and Arabic-Indic digits as 0-9
 QString BoolText(bool value);                                  // "True" / "False"
 QString PadLeft(const QString& text, QChar pad, int length);   // cut to length, or padded in front
 bool IsAllDigits(const QString& text);                         // non-empty and only 0-9

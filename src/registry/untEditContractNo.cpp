@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -69,7 +68,7 @@ QLineEdit* TfrmEditContractNo::addBox(const char* name, QString TfrmEditContract
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(limit);
     if (digitsOnly)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        AcceptDigitsOnly(edit);
     m_boxes.append({edit, field, limit});
     return edit;
 }

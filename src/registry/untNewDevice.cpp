@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,7 +36,7 @@ QLineEdit* SerialBox(QWidget* parent, const char* name, bool digitsOnly)
     box->setMaxLength(RegisterDevice::SerialLength);
     box->setMinimumWidth(190);
     if (digitsOnly)
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        AcceptDigitsOnly(box);
     return box;
 }
 

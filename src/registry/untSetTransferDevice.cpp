@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,7 +91,7 @@ QLineEdit* TfrmSetTransferDevice::box(const char* name, int maxLength, bool digi
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     if (digitsOnly)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        AcceptDigitsOnly(edit);
     edit->setMinimumWidth(200);
     return edit;
 }

@@ -4,6 +4,7 @@
 #include "DateProc.h"
 #include "ListQuery.h"
 #include "RetrievalTexts.h"
+#include "untGlobals.h"
 
 #include <QRegularExpression>
 
@@ -126,21 +127,9 @@ namespace {
 // mark to ",".
 QString AsciiNumberText(const QString& text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            result += QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            result += QChar(u'0' + (u - 0x0660));
-        else if (u == 0x066B)
-            result += QLatin1Char('.');
-        else if (u == 0x066C)
-            result += QLatin1Char(',');
-        else
-            result += c;
-    }
+    QString result = LatinDigits(text);
+    result.replace(QChar(0x066B), QLatin1Char('.'));
+    result.replace(QChar(0x066C), QLatin1Char(','));
     return result;
 }
 

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -37,7 +36,7 @@ QLineEdit* NumberBox(QWidget* parent, const char* name, int length, bool digitsO
     box->setMaxLength(length);
     box->setFixedWidth(length > 3 ? 100 : 56);
     if (digitsOnly)
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+        AcceptDigitsOnly(box);
     return box;
 }
 

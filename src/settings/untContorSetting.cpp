@@ -1,4 +1,5 @@
 #include "untContorSetting.h"
+#include "DialogParts.h"
 
 #include "ListWindow.h"
 #include "ModalDialog.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,7 +168,7 @@ QFrame* TfrmContorSetting::buildFilter()
 
     m_edtFileNumber = FilterBox(card, "edtFileNumber");
     m_edtSerial = FilterBox(card, "edtSerial");
-    m_edtSerial->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edtSerial));
+    AcceptDigitsOnly(m_edtSerial);
     m_btnFileNumber = NemoraStyle::GlyphButton(card, QStringLiteral("btnFileNumber"), NemoraGlyph::Filter);
     m_btnSerial = NemoraStyle::GlyphButton(card, QStringLiteral("btnSerial"), NemoraGlyph::Filter);
 

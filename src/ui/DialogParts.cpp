@@ -1,12 +1,14 @@
 #include "DialogParts.h"
 
 #include "NemoraStyle.h"
+#include "untGlobals.h"
 
 #include <algorithm>
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QValidator>
 #include <QPushButton>
 
 void SetUpDialog(QDialog* dialog, const QString& name, const QString& caption)
@@ -42,4 +44,26 @@ void ShowStoredText(QLineEdit* box, const QString& value)
     box->setMaxLength(std::max(box->maxLength(), int(value.size())));
     box->setText(value);
     box->setCursorPosition(0);
+}
+
+namespace {
+
+class DigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = LatinDigits(input);
+        for (const QChar c : input)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+void AcceptDigitsOnly(QLineEdit* box)
+{
+    box->setValidator(new DigitsValidator(box));
 }

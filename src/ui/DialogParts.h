@@ -25,3 +25,7 @@ DialogButtons MakeDialogButtons(QDialog* dialog, const QString& okName, const QS
 // the limit (another dialog or the server allowed it) is shown whole, the limit growing to fit:
 // a box that cut it would send the cut text back and lose the rest without a word.
 void ShowStoredText(QLineEdit* box, const QString& value);
+
+// Lets a box take digits only (a serial, a mobile, a national code). Digits typed on a Persian
+// or Arabic keyboard, or pasted, become 0-9 as they come in; anything else is refused.
+void AcceptDigitsOnly(QLineEdit* box);
