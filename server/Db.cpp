@@ -90,6 +90,14 @@ std::string Statement::text(int col) const
     return std::string(p, static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
 }
 
+std::string_view Statement::view(int col) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, col));
+    if (!p)
+        return {};
+    return std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(m_stmt, col)));
+}
+
 int64_t Statement::integer(int col) const
 {
     return sqlite3_column_int64(m_stmt, col);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nemora {
@@ -58,6 +59,8 @@ public:
     Statement& reset();
 
     std::string text(int col) const;   // NULL reads as an empty text
+    // The same without a copy; valid until the statement moves.
+    std::string_view view(int col) const;
     int64_t integer(int col) const;    // NULL reads as 0
     double real(int col) const;
     bool isNull(int col) const;

@@ -41,36 +41,61 @@ Row statusRow(const Statement& q)
                {"ReceveTime", q.text(13)}};
 }
 
-// The retrieval screen's row; columns 17.. carry the meter's unit and owner data.
-Row retrievalRow(const Statement& q, const QDate& today)
+// Days from a report's day to today. Rows come ordered by time, so the day of the previous
+// row is kept and its count reused.
+class DaysAgo {
+public:
+    explicit DaysAgo(const QDate& today) : m_today(today) {}
+    int operator()(std::string_view iso)
+    {
+        const std::string_view day = iso.substr(0, 10);
+        if (!m_known || day != m_day) {
+            m_day.assign(day);
+            m_days = dates::daysBetween(dates::dayOfIso(std::string(iso)), m_today);
+            m_known = true;
+        }
+        return m_days;
+    }
+
+private:
+    QDate m_today;
+    std::string m_day;
+    int m_days = 0;
+    bool m_known = false;
+};
+
+// The retrieval screen's row, written straight as text (a month of a large fleet is hundreds
+// of thousands of rows); columns 17.. carry the meter's unit and owner data.
+void writeRetrievalRow(RowList& rows, const Statement& q, DaysAgo& daysAgo)
 {
-    return Row{{"Serial", q.text(0)},
-               {"WentVolume", q.integer(1)},
-               {"ReturnVolume", q.integer(2)},
-               {"DailyFlowMax", q.real(3)},
-               {"WorkHours", q.integer(4)},
-               {"FluidTemperature", q.real(5)},
-               {"BatteryVoltage", q.real(6)},
-               {"SolenoidValveStatus", q.text(7)},
-               {"ErrorCode", q.text(8)},
-               {"SNR", q.integer(9)},
-               {"RSSI", q.integer(10)},
-               {"ReceveDateTime", q.text(11)},
-               {"ReceveShamsiDate", q.text(12)},
-               {"ReceveTime", q.text(13)},
-               {"OrganName", q.text(17)},
-               {"OrganCode", q.text(18)},
-               {"FileNumber", q.text(19)},
-               {"PastFewDays", dates::daysBetween(dates::dayOfIso(q.text(11)), today)},
-               {"ContractNo", q.text(20)},
-               {"Company", q.text(21)},
-               {"Mobile", q.text(22)},
-               {"PrivateCode", q.text(23)},
-               {"PartNo", q.text(24)},
-               {"NationalNo", q.text(25)},
-               {"RemainingDays", q.integer(15)},
-               {"RemainingLiters", q.integer(16)},
-               {"OpennesPercent", q.integer(14)}};
+    RowText(rows)
+        .text("Serial", q.view(0))
+        .integer("WentVolume", q.integer(1))
+        .integer("ReturnVolume", q.integer(2))
+        .real("DailyFlowMax", q.real(3))
+        .integer("WorkHours", q.integer(4))
+        .real("FluidTemperature", q.real(5))
+        .real("BatteryVoltage", q.real(6))
+        .text("SolenoidValveStatus", q.view(7))
+        .text("ErrorCode", q.view(8))
+        .integer("SNR", q.integer(9))
+        .integer("RSSI", q.integer(10))
+        .text("ReceveDateTime", q.view(11))
+        .text("ReceveShamsiDate", q.view(12))
+        .text("ReceveTime", q.view(13))
+        .text("OrganName", q.view(17))
+        .text("OrganCode", q.view(18))
+        .text("FileNumber", q.view(19))
+        .integer("PastFewDays", daysAgo(q.view(11)))
+        .text("ContractNo", q.view(20))
+        .text("Company", q.view(21))
+        .text("Mobile", q.view(22))
+        .text("PrivateCode", q.view(23))
+        .text("PartNo", q.view(24))
+        .text("NationalNo", q.view(25))
+        .integer("RemainingDays", q.integer(15))
+        .integer("RemainingLiters", q.integer(16))
+        .integer("OpennesPercent", q.integer(14));
 }
 
 constexpr const char* kOwnerColumns =
@@ -206,10 +231,10 @@ Envelope get_all_log_devices_of_user(const Request& req, Connection& db)
                            " ORDER BY r.received_at DESC, r.id DESC")
                             .c_str());
     q.bindAll(scope.code, from, to.empty() ? std::string("9999/99/99") : to);
-    const QDate today = dates::today();
+    DaysAgo daysAgo(dates::today());
     RowList rows;
     while (q.step())
-        rows.push_back(retrievalRow(q, today));
+        writeRetrievalRow(rows, q, daysAgo);
     return listReply(std::move(rows), ServerTexts::kNoReportsInPeriod);
 }
 
@@ -224,10 +249,10 @@ Envelope get_last_all_devices_log_of_user(const Request& req, Connection& db)
                            " ORDER BY r.received_at DESC, r.id DESC")
                             .c_str());
     q.bindAll(scope.code);
-    const QDate today = dates::today();
+    DaysAgo daysAgo(dates::today());
     RowList rows;
     while (q.step())
-        rows.push_back(retrievalRow(q, today));
+        writeRetrievalRow(rows, q, daysAgo);
     return listReply(std::move(rows), ServerTexts::kNoDevicesReported);
 }
 

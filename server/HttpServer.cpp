@@ -670,7 +670,7 @@ void HttpServer::serve(int fd)
             status = envelope.httpStatus;
             success = envelope.success;
             message = envelope.message;
-            const std::string body = envelope.toJson();
+            const std::string body = std::move(envelope).toJson();
             envelope = Envelope();
             replySize = body.size();
             keepAlive = request.keepAlive && !m_stopping;

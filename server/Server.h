@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nemora {
@@ -28,8 +29,31 @@ public:
     std::string takeJson();
 
 private:
+    friend class RowText;
     std::string m_text;
     size_t m_count = 0;
+};
+
+// One row of a RowList written member by member straight into the list's text, in the order
+// given, with no JSON tree in between: for the lists of many rows. The text is what push_back
+// of the same Row writes. The row closes when the writer goes.
+//
+//   RowText(rows).text("Serial", q.view(0)).integer("WentVolume", q.integer(1));
+class RowText {
+public:
+    explicit RowText(RowList& rows);
+    ~RowText();
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
+
+    RowText& text(std::string_view key, std::string_view value);
+    RowText& integer(std::string_view key, int64_t value);
+    RowText& real(std::string_view key, double value);
+
+private:
+    void key(std::string_view key);
+    std::string& m_out;
+    bool m_first = true;
 };
 
 // The reply of every method: {"settings": {"success": "1"|"0", "message": ...}, "data": [...]}.
@@ -43,7 +67,9 @@ struct Envelope {
     static Envelope ok(std::string message, Row rows = Row::array());
     static Envelope ok(std::string message, RowList rows);
     static Envelope refused(std::string message, int httpStatus = 200);
-    std::string toJson() const;
+    std::string toJson() const&;
+    // The same, taking the rows' text rather than copying it (a list reply is held once).
+    std::string toJson() &&;
 };
 
 enum class Verb { Get, Post };

@@ -1,5 +1,6 @@
 #include "Handlers.h"
 #include "Dates.h"
+#include "JsonText.h"
 #include "ServerTexts.h"
 
 #include <cmath>
@@ -35,6 +36,47 @@ void RowList::push_back(const Row& row)
     m_text += row.dump(-1, ' ', false, Row::error_handler_t::replace);
 }
 
+RowText::RowText(RowList& rows) : m_out(rows.m_text)
+{
+    m_out += rows.m_count++ == 0 ? '[' : ',';
+    m_out += '{';
+}
+
+RowText::~RowText()
+{
+    m_out += '}';
+}
+
+void RowText::key(std::string_view key)
+{
+    if (!m_first)
+        m_out += ',';
+    m_first = false;
+    jsontext::appendString(m_out, key);
+    m_out += ':';
+}
+
+RowText& RowText::text(std::string_view key, std::string_view value)
+{
+    this->key(key);
+    jsontext::appendString(m_out, value);
+    return *this;
+}
+
+RowText& RowText::integer(std::string_view key, int64_t value)
+{
+    this->key(key);
+    jsontext::appendInteger(m_out, value);
+    return *this;
+}
+
+RowText& RowText::real(std::string_view key, double value)
+{
+    this->key(key);
+    jsontext::appendReal(m_out, value);
+    return *this;
+}
+
 std::string RowList::takeJson()
 {
     std::string text = m_count == 0 ? std::string("[]") : std::move(m_text) + "]";
@@ -52,10 +94,19 @@ Envelope Envelope::refused(std::string message, int httpStatus)
     return e;
 }
 
-std::string Envelope::toJson() const
+namespace {
+
+std::string envelopeHead(const Envelope& e)
 {
-    const Row settings = {{"success", success ? "1" : "0"}, {"message", message}};
-    const std::string head = "{\"settings\":" + settings.dump(-1, ' ', false, Row::error_handler_t::replace) + ",\"data\":";
+    const Row settings = {{"success", e.success ? "1" : "0"}, {"message", e.message}};
+    return "{\"settings\":" + settings.dump(-1, ' ', false, Row::error_handler_t::replace) + ",\"data\":";
+}
+
+}  // namespace
+
+std::string Envelope::toJson() const&
+{
+    const std::string head = envelopeHead(*this);
     std::string text;
     if (dataJson.empty()) {
         text = head + data.dump(-1, ' ', false, Row::error_handler_t::replace);
@@ -64,6 +115,17 @@ std::string Envelope::toJson() const
         text = head;
         text += dataJson;
     }
+    text += '}';
+    return text;
+}
+
+std::string Envelope::toJson() &&
+{
+    if (dataJson.empty())
+        return static_cast<const Envelope&>(*this).toJson();
+    std::string text = std::move(dataJson);
+    dataJson.clear();
+    text.insert(0, envelopeHead(*this));
     text += '}';
     return text;
 }

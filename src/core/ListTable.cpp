@@ -314,8 +314,11 @@ ListTable::ListTable(QList<FieldDef> fields) : m_fields(std::move(fields))
         m_db = nullptr;
         throw std::runtime_error("list table: cannot open the in-memory database: " + why);
     }
+    // A private table in memory: nothing to recover after a crash, and a failed load removes
+    // its rows itself (Inserter::discardAppended), so neither a journal nor syncs are wanted.
     exec("PRAGMA page_size = 16384");
-    exec("PRAGMA journal_mode = MEMORY");
+    exec("PRAGMA journal_mode = OFF");
+    exec("PRAGMA synchronous = OFF");
     exec("PRAGMA temp_store = MEMORY");
     exec(create.toUtf8().constData());
 }
