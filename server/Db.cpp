@@ -126,6 +126,10 @@ Connection::Connection(const std::string& path)
     sqlite3_busy_timeout(m_db, 15000);
     exec("PRAGMA foreign_keys = ON");
     exec("PRAGMA synchronous = NORMAL");
+    // Reads through a memory map rather than a read call per page: a month of a large fleet's
+    // reports lies scattered over the file, and copying each page out cost a quarter of the call.
+    // The map is address space, not memory; the pages are the system's file cache.
+    exec("PRAGMA mmap_size = 1073741824");
 }
 
 Connection::~Connection()

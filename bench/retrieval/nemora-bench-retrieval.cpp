@@ -412,6 +412,10 @@ int main(int argc, char** argv)
     figure("client_peak_rss_load_mb", QString::number(clientLoadPeak / 1024));
     figure("client_peak_over_reply", QString::number(replyBytes > 0 ? clientLoadPeak * 1024.0 / replyBytes : 0, 'f', 2));
     figure("server_peak_rss_load_mb", QString::number(statusKb(serverPid, "VmHWM:") / 1024));
+    // The server reads its database through a memory map: of what it holds resident, the file's
+    // pages are the system's file cache, shared and given back under pressure; the rest is its own.
+    figure("server_rss_own_after_load_mb", QString::number(statusKb(serverPid, "RssAnon:") / 1024));
+    figure("server_rss_file_after_load_mb", QString::number(statusKb(serverPid, "RssFile:") / 1024));
 
     // --- a column filter, then its removal, then a sort ----------------------------------------
     const int organColumn = 19;   // OrganName
