@@ -21,14 +21,9 @@ int main(int argc, char** argv)
         return status;
     RegisterRegistryScreens();
     TfrmMain frmMain;
-    frmMain.ApplyCurrentUser();
-    frmMain.showMaximized();
-    QTest::qWait(300);
-    frmMain.OpenScreen(QStringLiteral("TfrmMyDeviceList"), MyDeviceListText::ScreenCaption);
-    auto* screen = frmMain.findChild<TfrmMyDeviceList*>();
+    auto* screen = Snapshot::OpenTab<TfrmMyDeviceList>(frmMain, QStringLiteral("TfrmMyDeviceList"), MyDeviceListText::ScreenCaption);
     if (!screen)
         return 1;
-    QTest::qWait(1200);
     const QString who = CurrentUser.IsAdmin ? QStringLiteral("admin") : QStringLiteral("operator");
     Snapshot::Save(frmMain, "mydevices-" + who, 500);
 

@@ -29,14 +29,9 @@ int main(int argc, char** argv)
         return status;
     RegisterRegistryScreens();
     TfrmMain frmMain;
-    frmMain.ApplyCurrentUser();
-    frmMain.showMaximized();
-    QTest::qWait(300);
-    frmMain.OpenScreen(QStringLiteral("TfrmAllRegisterDevice"), AllRegisterDeviceText::ScreenCaption);
-    auto* screen = frmMain.findChild<TfrmAllRegisterDevice*>();
+    auto* screen = Snapshot::OpenTab<TfrmAllRegisterDevice>(frmMain, QStringLiteral("TfrmAllRegisterDevice"), AllRegisterDeviceText::ScreenCaption);
     if (!screen)
         return 1;
-    QTest::qWait(1200);
     screen->findChild<QRadioButton*>("rbToAll")->click();
     // A deployed meter, so the deployment dialog shows every box filled.
     auto deployed = [screen] {

@@ -24,15 +24,9 @@ int main(int argc, char** argv)
         return status;
     RegisterRetrievalScreens();
     TfrmMain frmMain;
-    frmMain.ApplyCurrentUser();
-    frmMain.showMaximized();
-    QTest::qWait(300);
-    frmMain.OpenScreen(QStringLiteral("TfrmDashboardReport"), DashboardText::ScreenCaption);
-    auto* screen = frmMain.findChild<TfrmDashboardReport*>();
+    auto* screen = Snapshot::OpenTab<TfrmDashboardReport>(frmMain, QStringLiteral("TfrmDashboardReport"), DashboardText::ScreenCaption);
     if (!screen)
         return 1;
-    auto* timer = screen->findChild<QTimer*>(QStringLiteral("tmrLoad"));
-    QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, 20000);
     Snapshot::Save(frmMain, "dashboard");
     screen->choose(Dashboard::Choice{Dashboard::Choice::TileChoice, Dashboard::Tile::Error});
     Snapshot::Save(frmMain, "dashboard-errors");

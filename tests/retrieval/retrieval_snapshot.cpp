@@ -27,15 +27,9 @@ int main(int argc, char** argv)
         return status;
     RegisterRetrievalScreens();
     TfrmMain frmMain;
-    frmMain.ApplyCurrentUser();
-    frmMain.showMaximized();
-    QTest::qWait(300);
-    frmMain.OpenScreen(QStringLiteral("TfrmGetReport"), GetReportText::ScreenCaption);
-    auto* screen = frmMain.findChild<TfrmGetReport*>();
+    auto* screen = Snapshot::OpenTab<TfrmGetReport>(frmMain, QStringLiteral("TfrmGetReport"), GetReportText::ScreenCaption);
     if (!screen)
         return 1;
-    auto* timer = screen->findChild<QTimer*>(QStringLiteral("tmrLoad"));
-    QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, 20000);
     Snapshot::Save(frmMain, "retrieval");
     screen->grd()->markColumn(14, false);
     screen->grd()->scrollTo(screen->grd()->model()->index(0, 16));

@@ -47,14 +47,9 @@ int main(int argc, char** argv)
         return status;
     RegisterSettingsScreens();
     TfrmMain frmMain;
-    frmMain.ApplyCurrentUser();
-    frmMain.showMaximized();
-    QTest::qWait(300);
-    frmMain.OpenScreen(QStringLiteral("TfrmContorSetting"), ContorSettingText::ScreenCaption);
-    auto* screen = frmMain.findChild<TfrmContorSetting*>();
+    auto* screen = Snapshot::OpenTab<TfrmContorSetting>(frmMain, QStringLiteral("TfrmContorSetting"), ContorSettingText::ScreenCaption);
     if (!screen)
         return 1;
-    QTest::qWait(1200);
     Snapshot::Save(frmMain, "settings-list", 500);
 
     if (selectRow(screen, false)) {

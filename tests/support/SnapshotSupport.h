@@ -7,6 +7,7 @@
 #include "untDm.h"
 #include "untGlobals.h"
 #include "untLogin.h"
+#include "untMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,6 +53,24 @@ inline void Save(QWidget& window, const QString& name, int settleMs = 400)
     const QString path = QDir(Folder()).filePath(name + QStringLiteral(".png"));
     window.grab().save(path);
     QTextStream(stdout) << path << "  " << window.width() << "x" << window.height() << '\n';
+}
+
+// Shows the main window maximised for the logged-in user, opens the tab screen `className` and
+// waits for its first load (its load timer, then the gateway's call). Null when it did not open.
+template <class Screen>
+Screen* OpenTab(TfrmMain& main, const QString& className, const QString& caption)
+{
+    main.ApplyCurrentUser();
+    main.showMaximized();
+    QTest::qWait(300);
+    main.OpenScreen(className, caption);
+    auto* screen = main.findChild<Screen*>();
+    if (!screen)
+        return nullptr;
+    auto* timer = screen->template findChild<QTimer*>(QStringLiteral("tmrLoad"));
+    const bool loaded =
+        QTest::qWaitFor([timer] { return (!timer || !timer->isActive()) && !Dm->isBusy(); }, 20000);
+    return loaded ? screen : nullptr;
 }
 
 // Acts once on the next modal window of type W, from inside its own event loop.
