@@ -7,11 +7,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace WaitText {
 inline const QString Waiting = QStringLiteral("در انتظار پاسخ سرور");
@@ -41,6 +44,12 @@ WaitDisplay::WaitDisplay(TDm& dm) : QWidget(nullptr, Qt::Tool | Qt::FramelessWin
     m_lblWaitCaption = caption;
     m_lblWaitMethod = NemoraStyle::Caption(this, QString(), QStringLiteral("lblWaitMethod"));
     m_lblWaitBytes = NemoraStyle::Caption(this, QString(), QStringLiteral("lblWaitBytes"));
+    m_prgWait = new QProgressBar(this);
+    m_prgWait->setObjectName(QStringLiteral("prgWait"));
+    m_prgWait->setRange(0, 1000);
+    m_prgWait->setTextVisible(false);
+    m_prgWait->setFixedHeight(8);
+    m_prgWait->hide();
     m_btnWaitCancel = NemoraStyle::Button(this, QStringLiteral("btnWaitCancel"), WaitText::Cancel);
     m_btnWaitCancel->setCursor(Qt::ArrowCursor);
 
@@ -50,6 +59,7 @@ WaitDisplay::WaitDisplay(TDm& dm) : QWidget(nullptr, Qt::Tool | Qt::FramelessWin
     layout->addWidget(caption);
     layout->addWidget(m_lblWaitMethod);
     layout->addWidget(m_lblWaitBytes);
+    layout->addWidget(m_prgWait);
     layout->addWidget(m_btnWaitCancel, 0, Qt::AlignHCenter);
     setMinimumWidth(320);
 
@@ -103,6 +113,7 @@ void WaitDisplay::callStarted()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_owner = QApplication::activeWindow();
     m_lblWaitBytes->clear();
+    m_prgWait->hide();
     m_btnWaitCancel->setEnabled(true);
     m_tmrShow->start();
 }
@@ -116,6 +127,14 @@ void WaitDisplay::callEnded()
 
 void WaitDisplay::progress(const TDm::WaitProgress& p)
 {
+    const bool whole = p.total > 0;
+    if (whole)
+        m_prgWait->setValue(int(std::min<qint64>(1000, std::max<qint64>(0, p.received) * 1000 / p.total)));
+    if (whole == m_prgWait->isHidden()) {
+        m_prgWait->setVisible(whole);
+        if (isVisible())
+            adjustSize();
+    }
     if (p.rows) {
         m_lblWaitCaption->setText(WaitText::Writing);
         m_lblWaitMethod->setText(WaitText::FilePrefix + p.method);

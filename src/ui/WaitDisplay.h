@@ -1,9 +1,10 @@
 #pragma once
 // What a window waits for during a long server call: shown when a call has waited about a
 // second, above the window that waits, with the method, the bytes received so far (and of how
-// many when the server says) and a cancel button. Work of the program's own that the gateway
-// waits for (TDm::waitForWork: a spreadsheet export) shows what it writes and its rows instead. Input to the other windows stays held until
-// the call ends; the cancel button alone takes input meanwhile.
+// many when the server says, with a bar) and a cancel button. Work of the program's own that the
+// gateway waits for (TDm::waitForWork: a spreadsheet export) shows what it writes and its rows
+// instead. Input to the other windows stays held until the call ends; the cancel button alone
+// takes input meanwhile.
 //
 //   WaitDisplay::Install(*Dm);   // once, at start-up (replaces the gateway's busy and progress hooks)
 
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -39,6 +41,7 @@ private:
     QLabel* m_lblWaitCaption = nullptr;
     QLabel* m_lblWaitMethod = nullptr;
     QLabel* m_lblWaitBytes = nullptr;
+    QProgressBar* m_prgWait = nullptr;   // shown when the whole is known
     QPushButton* m_btnWaitCancel = nullptr;
     QTimer* m_tmrShow = nullptr;
     QWidget* m_owner = nullptr;

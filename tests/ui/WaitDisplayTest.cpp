@@ -4,6 +4,7 @@
 #include "WaitDisplay.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -139,8 +140,13 @@ TEST(WaitDisplay, WorkOfTheProgramShowsWhatItWritesAndItsRows)
     EXPECT_EQ(label("lblWaitCaption"), QStringLiteral("در حال ایجاد فایل اکسل"));
     EXPECT_EQ(label("lblWaitMethod"), QStringLiteral("فایل: All_Device_Logs 14030105.xlsx"));
     EXPECT_EQ(label("lblWaitBytes"), QStringLiteral("ردیف نوشته شده: 12,345 از 1,000,000"));
+    auto* bar = display.findChild<QProgressBar*>(QStringLiteral("prgWait"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->value() * 1000 / bar->maximum(), 12);   // 12,345 of 1,000,000: 1.2 %
     // The next call's wait reads as a call's again.
     display.progress({QStringLiteral("get_all_log_devices_of_user"), 2048, -1});
     EXPECT_EQ(label("lblWaitCaption"), QStringLiteral("در انتظار پاسخ سرور"));
     EXPECT_EQ(label("lblWaitMethod"), QStringLiteral("درخواست: get_all_log_devices_of_user"));
+    EXPECT_TRUE(bar->isHidden());   // the reply's size is not known: no bar
 }
