@@ -7,15 +7,19 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <functional>
-#include <thread>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace sj = simdjson::ondemand;
 
@@ -350,7 +354,6 @@ struct StreamState {
     std::vector<std::string> keys;   // UTF-8 keys of the bindings
     std::vector<Found> found;
     bool fastMoments = false;        // the local zone has no daylight saving: plain texts are exact
-    std::exception_ptr rowError;
 };
 
 // Stores one found value as its reader would; the reader itself decides every case that is
@@ -424,10 +427,9 @@ int findKey(const StreamState& state, std::string_view key, int guess)
     return -1;
 }
 
-// One element of the data array into the inserter's row; raises the reader's errors.
-void readRow(StreamState& state, sj::value element, ListTable::Inserter& insert)
+// One element of the data array into `row`; raises the reader's errors.
+void readRow(StreamState& state, sj::value element, RowBuffer& row)
 {
-    RowBuffer& row = insert.row();
     sj::json_type type;
     check(element.type().get(type));
     if (type != sj::json_type::object || state.reader.custom) {
@@ -499,27 +501,337 @@ void readRow(StreamState& state, sj::value element, ListTable::Inserter& insert)
         state.reader.derive(row);
 }
 
-void readRows(StreamState& state, sj::array array, ListTable::Inserter& insert)
+// Where the rows of "data" go as they are read: straight into the table, or into batches that
+// the thread owning the table inserts.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void beforeRow() = 0;       // between rows: the windows repaint, a cancel ends the read
+    virtual RowBuffer& row() = 0;       // the row to fill, empty
+    virtual void rowRead() = 0;         // keeps the row filled
+    // Drops every row kept so far and keeps `error` as the one to raise (a bad row), or forgets
+    // the one kept (a repeated "data", whose last instance counts). The row in hand is dropped.
+    virtual void restart(std::exception_ptr error) = 0;
+};
+
+void readRows(StreamState& state, sj::array array, RowSink& sink)
 {
-    TDm* gateway = Dm;
     for (auto item : array) {
-        if (gateway)
-            gateway->breathe();   // a large reply: the windows repaint while its rows are read
+        sink.beforeRow();
         sj::value element;
         check(item.get(element));
         try {
-            readRow(state, element, insert);
-            insert.append();
+            readRow(state, element, sink.row());
+            sink.rowRead();
         } catch (const SyntaxError&) {
             throw;
         } catch (const std::exception&) {
             // As when the rows are taken from the last to the first: only the rows after the
             // last bad one stay, and its error is the one raised.
-            insert.discardAppended();
-            insert.row().reset(state.table.fieldCount());
-            state.rowError = std::current_exception();
+            sink.restart(std::current_exception());
         }
     }
+}
+
+// The envelope as read, for the gateway's checks once the body is through.
+struct Envelope {
+    std::optional<QJsonValue> settings;
+    std::optional<QJsonValue> dataStub;   // "data" that is not an array, by type
+    bool dataIsArray = false;
+};
+
+// The whole document, its rows into `sink`. Raises SyntaxError where simdjson refuses what it
+// reads, and the gateway's error for an array at the root.
+void readDocument(sj::document& document, StreamState& state, RowSink& sink, Envelope& envelope)
+{
+    sj::json_type rootType;
+    check(document.type().get(rootType));
+    if (rootType == sj::json_type::array) {
+        sj::array array;
+        check(document.get_array().get(array));
+        for (auto element : array) {
+            sj::value v;
+            check(element.get(v));
+            walk(v, false);
+        }
+        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+            throw SyntaxError{};
+        // The gateway reads "settings" of the root and so names the root's type.
+        ReadJsonField::AsString(QJsonValue(QJsonArray()), QStringLiteral("settings"));
+    }
+    if (rootType != sj::json_type::object)
+        throw SyntaxError{};
+    sj::object root;
+    check(document.get_object().get(root));
+    for (auto member : root) {
+        sj::field field;
+        check(std::move(member).get(field));
+        std::string_view key;
+        check(field.unescaped_key().get(key));
+        sj::value value = field.value();
+        if (key == "settings") {
+            envelope.settings = walk(value, true);
+        } else if (key == "data") {
+            // A repeated key: the last one counts, as in the gateway's tree.
+            sink.restart(nullptr);
+            sj::json_type type;
+            check(value.type().get(type));
+            envelope.dataIsArray = type == sj::json_type::array;
+            if (envelope.dataIsArray) {
+                envelope.dataStub.reset();
+                sj::array array;
+                check(value.get_array().get(array));
+                readRows(state, array, sink);
+            } else {
+                envelope.dataStub = walk(value, true);
+            }
+        } else {
+            walk(value, false);
+        }
+    }
+    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        throw SyntaxError{};
+}
+
+// The rows straight into the table, on the thread that owns it.
+class TableSink : public RowSink {
+public:
+    TableSink(ListTable& table, ListTable::Inserter& insert, std::exception_ptr& rowError)
+        : m_table(table), m_insert(insert), m_rowError(rowError), m_gateway(Dm)
+    {
+    }
+    void beforeRow() override
+    {
+        if (m_gateway)
+            m_gateway->breathe();   // a large reply: the windows repaint while its rows are read
+    }
+    RowBuffer& row() override { return m_insert.row(); }
+    void rowRead() override { m_insert.append(); }
+    void restart(std::exception_ptr error) override
+    {
+        m_insert.discardAppended();
+        m_insert.row().reset(m_table.fieldCount());
+        m_rowError = std::move(error);
+    }
+
+private:
+    ListTable& m_table;
+    ListTable::Inserter& m_insert;
+    std::exception_ptr& m_rowError;
+    TDm* m_gateway;
+};
+
+// --- two threads for a large reply ----------------------------------------------------------
+// Reading a row and inserting it cost about the same, so for a large reply a worker reads the
+// document into batches of rows while the table's thread inserts the batches it has finished
+// and lets the windows repaint between rows. The reading is the same as on one thread; what
+// the table's thread replays (rows, and the restarts of bad rows and repeated "data") gives
+// the same rows, error and outcome.
+
+std::atomic<qsizetype> pipelineFrom{qsizetype(4) << 20};
+
+constexpr int BatchRows = 2000;
+constexpr int BatchesInFlight = 3;   // memory stays flat: the worker waits for a free one
+
+struct Batch {
+    std::vector<RowBuffer> rows = std::vector<RowBuffer>(BatchRows);   // reused, strings and all
+    int count = 0;
+    // Restarts in reading order: before row `before` of the batch, drop the rows kept so far
+    // and keep `error` (null: forget the kept one).
+    struct Restart {
+        int before;
+        std::exception_ptr error;
+    };
+    std::vector<Restart> restarts;
+};
+
+// Raised on the worker when the table's thread gives up (a cancel, or an error of its own).
+struct Stopped {};
+
+class Pipeline {
+public:
+    Pipeline()
+    {
+        for (Batch& b : m_batches)
+            m_free.push_back(&b);
+    }
+
+    // Worker side.
+    Batch* takeFree()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stop || !m_free.empty(); });
+        if (m_stop)
+            throw Stopped{};
+        Batch* b = m_free.back();
+        m_free.pop_back();
+        b->count = 0;
+        b->restarts.clear();
+        return b;
+    }
+    void hand(Batch* b)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_full.push_back(b);
+        }
+        m_changed.notify_all();
+    }
+    void finish(std::exception_ptr outcome)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_outcome = std::move(outcome);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+    }
+    bool stopping() const { return m_stopFlag.load(std::memory_order_relaxed); }
+
+    // Table side: the next finished batch, nullptr when the worker is done, or after a short
+    // wait nothing (the caller breathes and asks again).
+    std::optional<Batch*> next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return m_finished || !m_full.empty(); });
+        if (!m_full.empty()) {
+            Batch* b = m_full.front();
+            m_full.pop_front();
+            return b;
+        }
+        if (m_finished)
+            return nullptr;
+        return std::nullopt;
+    }
+    void giveBack(Batch* b)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_free.push_back(b);
+        }
+        m_changed.notify_all();
+    }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_stopFlag = true;
+        }
+        m_changed.notify_all();
+    }
+    std::exception_ptr outcome() const { return m_outcome; }   // once the worker has ended
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::array<Batch, BatchesInFlight> m_batches;
+    std::vector<Batch*> m_free;
+    std::deque<Batch*> m_full;
+    bool m_stop = false;
+    std::atomic<bool> m_stopFlag{false};
+    bool m_finished = false;
+    std::exception_ptr m_outcome;
+};
+
+// The worker's sink: rows into batches.
+class BatchSink : public RowSink {
+public:
+    BatchSink(Pipeline& pipeline, int fieldCount) : m_pipeline(pipeline), m_fieldCount(fieldCount) {}
+    void beforeRow() override
+    {
+        if (m_pipeline.stopping())
+            throw Stopped{};
+        if (m_batch && m_batch->count == BatchRows) {
+            m_pipeline.hand(m_batch);
+            m_batch = nullptr;
+        }
+        holdBatch();
+        m_batch->rows[size_t(m_batch->count)].reset(m_fieldCount);
+    }
+    RowBuffer& row() override { return m_batch->rows[size_t(m_batch->count)]; }
+    void rowRead() override { ++m_batch->count; }
+    void restart(std::exception_ptr error) override
+    {
+        holdBatch();
+        m_batch->restarts.push_back({m_batch->count, std::move(error)});
+    }
+    // The last batch, however full.
+    void flush()
+    {
+        if (m_batch)
+            m_pipeline.hand(m_batch);
+        m_batch = nullptr;
+    }
+
+private:
+    void holdBatch()
+    {
+        if (!m_batch)
+            m_batch = m_pipeline.takeFree();
+    }
+    Pipeline& m_pipeline;
+    int m_fieldCount;
+    Batch* m_batch = nullptr;
+};
+
+// Reads the document on a worker while this thread inserts its rows. Raises what the reading
+// raised, once every row read before it is in the table.
+void readDocumentBeside(sj::document& document, StreamState& state, Envelope& envelope, ListTable& table,
+                        ListTable::Inserter& insert, std::exception_ptr& rowError)
+{
+    Pipeline pipeline;
+    std::thread worker([&] {
+        std::exception_ptr outcome;
+        try {
+            BatchSink sink(pipeline, table.fieldCount());
+            readDocument(document, state, sink, envelope);
+            sink.flush();
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+        pipeline.finish(outcome);
+    });
+    TDm* gateway = Dm;
+    try {
+        for (;;) {
+            const std::optional<Batch*> next = pipeline.next();
+            if (!next) {
+                if (gateway)
+                    gateway->breathe();
+                continue;
+            }
+            Batch* batch = *next;
+            if (!batch)
+                break;
+            size_t r = 0;
+            for (int i = 0;; ++i) {
+                for (; r < batch->restarts.size() && batch->restarts[r].before == i; ++r) {
+                    insert.discardAppended();
+                    rowError = batch->restarts[r].error;
+                }
+                if (i == batch->count)
+                    break;
+                if (gateway)
+                    gateway->breathe();
+                try {
+                    insert.append(batch->rows[size_t(i)]);
+                } catch (const std::exception&) {
+                    insert.discardAppended();   // as a bad row on one thread
+                    rowError = std::current_exception();
+                }
+            }
+            pipeline.giveBack(batch);
+        }
+    } catch (...) {
+        // A cancel: the worker ends at its next row, before what it reads goes away.
+        pipeline.stop();
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (const std::exception_ptr outcome = pipeline.outcome())
+        std::rethrow_exception(outcome);
 }
 
 // The body as the gateway's tree reads it: for the bodies that simdjson refuses and Qt's
@@ -576,7 +888,7 @@ void besideTheWindows(qsizetype bytes, const std::function<void()>& work)
 std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& aResult, QString& aMessage,
                                 ListTable& table, const RowReader& reader)
 {
-    StreamState state{table, reader, ResolveReaderFields(table, reader), {}, {}, false, {}};
+    StreamState state{table, reader, ResolveReaderFields(table, reader), {}, {}, false};
     for (const KeyBinding& binding : reader.keys)
         state.keys.push_back(binding.key.toStdString());
     state.found.resize(state.keys.size());
@@ -598,70 +910,34 @@ std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& a
     sj::document document;
     simdjson::error_code iterated = simdjson::SUCCESS;
     bool nested = true;
+    const bool pipelined = body.size() >= pipelineFrom.load();
     besideTheWindows(body.size(), [&] {
-        nested = nestsWithinLimit(body.constData(), size_t(body.size()));
-        if (nested)
-            iterated = parser.iterate(data, size_t(body.size()), capacity).get(document);
+        if (!pipelined) {
+            nested = nestsWithinLimit(body.constData(), size_t(body.size()));
+            if (nested)
+                iterated = parser.iterate(data, size_t(body.size()), capacity).get(document);
+            return;
+        }
+        // A large body: the two passes side by side (simdjson's is safe on any text; its result
+        // counts only when the nesting passes).
+        std::thread nesting([&] { nested = nestsWithinLimit(body.constData(), size_t(body.size())); });
+        iterated = parser.iterate(data, size_t(body.size()), capacity).get(document);
+        nesting.join();
     });
     if (!nested)
         return std::nullopt;
 
     ListTable::Inserter insert(table);
-    std::optional<QJsonValue> settings;
-    std::optional<QJsonValue> dataStub;   // "data" that is not an array, by type
-    bool dataIsArray = false;
+    Envelope envelope;
+    std::exception_ptr rowError;
     try {
         check(iterated);
-        sj::json_type rootType;
-        check(document.type().get(rootType));
-        if (rootType == sj::json_type::array) {
-            sj::array array;
-            check(document.get_array().get(array));
-            for (auto element : array) {
-                sj::value v;
-                check(element.get(v));
-                walk(v, false);
-            }
-            if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
-                throw SyntaxError{};
-            insert.discardAppended();
-            insert.commit();
-            // The gateway reads "settings" of the root and so names the root's type.
-            ReadJsonField::AsString(QJsonValue(QJsonArray()), QStringLiteral("settings"));
+        if (pipelined) {
+            readDocumentBeside(document, state, envelope, table, insert, rowError);
+        } else {
+            TableSink sink(table, insert, rowError);
+            readDocument(document, state, sink, envelope);
         }
-        if (rootType != sj::json_type::object)
-            throw SyntaxError{};
-        sj::object root;
-        check(document.get_object().get(root));
-        for (auto member : root) {
-            sj::field field;
-            check(std::move(member).get(field));
-            std::string_view key;
-            check(field.unescaped_key().get(key));
-            sj::value value = field.value();
-            if (key == "settings") {
-                settings = walk(value, true);
-            } else if (key == "data") {
-                // A repeated key: the last one counts, as in the gateway's tree.
-                insert.discardAppended();
-                state.rowError = nullptr;
-                sj::json_type type;
-                check(value.type().get(type));
-                dataIsArray = type == sj::json_type::array;
-                if (dataIsArray) {
-                    dataStub.reset();
-                    sj::array array;
-                    check(value.get_array().get(array));
-                    readRows(state, array, insert);
-                } else {
-                    dataStub = walk(value, true);
-                }
-            } else {
-                walk(value, false);
-            }
-        }
-        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
-            throw SyntaxError{};
     } catch (const SyntaxError&) {
         insert.discardAppended();
         return std::nullopt;
@@ -669,6 +945,7 @@ std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& a
         insert.discardAppended();
         throw;
     }
+    const std::optional<QJsonValue>& settings = envelope.settings;
 
     // The envelope, in the gateway's order of reading; an error drops the rows.
     bool result = false;
@@ -678,10 +955,10 @@ std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& a
         result = ReadJsonField::AsString(*settings, QStringLiteral("success")) == QLatin1String("1");
         aResult = result;
         aMessage = ReadJsonField::AsString(*settings, QStringLiteral("message"));
-        if (!dataIsArray && (dataAlways || result)) {
+        if (!envelope.dataIsArray && (dataAlways || result)) {
             QJsonObject holder;
-            if (dataStub)
-                holder.insert(QStringLiteral("data"), *dataStub);
+            if (envelope.dataStub)
+                holder.insert(QStringLiteral("data"), *envelope.dataStub);
             ReadJsonField::AsArray(QJsonValue(holder), QStringLiteral("data"));
         }
     } catch (...) {
@@ -695,11 +972,21 @@ std::optional<int> readStreamed(const QByteArray& body, bool dataAlways, bool& a
     }
     const int added = insert.appended();
     insert.commit();
-    if (state.rowError)
-        std::rethrow_exception(state.rowError);
+    if (rowError)
+        std::rethrow_exception(rowError);
     return added;
 }
 }  // namespace
+
+qsizetype ReplyPipelineThreshold()
+{
+    return pipelineFrom.load();
+}
+
+void SetReplyPipelineThreshold(qsizetype bytes)
+{
+    pipelineFrom = bytes;
+}
 
 int ReadReplyIntoTable(const QByteArray& body, bool dataAlways, bool& aResult, QString& aMessage, ListTable& table,
                        const RowReader& reader)

@@ -49,3 +49,10 @@ int ReadReplyIntoTable(const QByteArray& body, bool rowsAlways, bool& aResult, Q
 // The bytes a body needs beyond its size to be read in place (reserve size + this).
 int ReplyBodyPadding();
 
+// A body of at least this many bytes is read on a worker thread while the calling thread
+// inserts the rows read so far (4 MB unless set). The reader's `derive` and `custom` then run on
+// the worker, so they must touch nothing but the row. The outcome is the same either way; tests
+// and benchmarks set the threshold to compare the two.
+qsizetype ReplyPipelineThreshold();
+void SetReplyPipelineThreshold(qsizetype bytes);
+

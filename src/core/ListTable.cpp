@@ -494,11 +494,17 @@ ListTable::Inserter::~Inserter()
 
 void ListTable::Inserter::append()
 {
+    append(m_row);
+    m_row.reset(m_table.fieldCount());
+}
+
+void ListTable::Inserter::append(const RowBuffer& row)
+{
     sqlite3_stmt* s = m_insert;
     int parameter = 1;
     char number[32];
     for (int field : m_table.m_stored) {
-        const RowBuffer::Cell& c = m_row.cell(field);
+        const RowBuffer::Cell& c = row.cell(field);
         const FieldType type = m_table.m_fields.at(field).type;
         switch (c.kind) {
         case RowBuffer::Cell::Null: sqlite3_bind_null(s, parameter); break;
@@ -528,7 +534,7 @@ void ListTable::Inserter::append()
             break;
         case RowBuffer::Cell::Utf8:
             if (type == FieldType::Boolean) {
-                sqlite3_bind_int(s, parameter, m_row.boolean(field) ? 1 : 0);
+                sqlite3_bind_int(s, parameter, row.boolean(field) ? 1 : 0);
             } else {
                 // Numeric fields convert a numeric text by the column's affinity.
                 sqlite3_bind_text(s, parameter, c.s.data(), int(c.s.size()), SQLITE_STATIC);
@@ -544,7 +550,6 @@ void ListTable::Inserter::append()
     if (m_firstRowid < 0)
         m_firstRowid = sqlite3_last_insert_rowid(m_table.m_db);
     ++m_count;
-    m_row.reset(m_table.fieldCount());
 }
 
 void ListTable::Inserter::discardAppended()

@@ -80,6 +80,8 @@ class RowBuffer;
 
 // How one reply row becomes one table row: the keys, read in this order (each required), then
 // `derive` for conversions and derived fields on the values just read.
+// `derive` and `custom` may run on a worker thread (a large reply, see ListReply.h): they read
+// and write the row and nothing else.
 struct RowReader {
     QList<KeyBinding> keys;
     std::function<void(RowBuffer& row)> derive;
@@ -224,6 +226,8 @@ public:
         ~Inserter();                        // commits what was appended
         RowBuffer& row() { return m_row; }  // fill, then append()
         void append();
+        // Appends a row filled elsewhere (a reader on another thread); `row` stays as it was.
+        void append(const RowBuffer& row);
         void commit();
         int appended() const { return m_count; }
         // Undoes every row appended so far (used to emulate the last-to-first walk).

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <limits>
 #include <random>
 
 namespace {
@@ -161,10 +162,9 @@ protected:
 
 const QByteArray GoodRow = R"({"t":"x","i":1,"s":2,"l":3,"f":1.5,"b":true,"d":"2024-01-02T03:04:05","n":7})";
 
-// A row with one key's value replaced by a JSON text (or removed when the text is empty).
-QByteArray rowWith(const QByteArray& key, const QByteArray& json)
+// `row` with one key's value replaced by a JSON text (or removed when the text is empty).
+QByteArray replaced(QByteArray row, const QByteArray& key, const QByteArray& json)
 {
-    QByteArray row = GoodRow;
     const QByteArray head = "\"" + key + "\":";
     const qsizetype at = row.indexOf(head);
     qsizetype end = at + head.size();
@@ -197,6 +197,11 @@ QByteArray rowWith(const QByteArray& key, const QByteArray& json)
         return row.left(from) + row.mid(end);
     }
     return row.left(at + head.size()) + json + row.mid(end);
+}
+
+QByteArray rowWith(const QByteArray& key, const QByteArray& json)
+{
+    return replaced(GoodRow, key, json);
 }
 
 QByteArray envelope(const QByteArray& rows)
@@ -635,4 +640,161 @@ TEST_F(ReplyReading, WithoutTheGatewayALoadFailsAndCreatesNone)
     EXPECT_FALSE(result);
     EXPECT_EQ(message, QStringLiteral("no gateway: CreateDm() was not called"));
     EXPECT_TRUE(m_server.requests().isEmpty());
+}
+
+namespace {
+// Sets the size from which a reply is read on two threads, for one test.
+class PipelineFrom {
+public:
+    explicit PipelineFrom(qsizetype bytes) : m_was(ReplyPipelineThreshold()) { SetReplyPipelineThreshold(bytes); }
+    ~PipelineFrom() { SetReplyPipelineThreshold(m_was); }
+    PipelineFrom(const PipelineFrom&) = delete;
+    PipelineFrom& operator=(const PipelineFrom&) = delete;
+
+private:
+    qsizetype m_was;
+};
+
+const qsizetype OneThread = std::numeric_limits<qsizetype>::max();
+const qsizetype TwoThreads = 0;
+
+// Row `i` of a generated reply: every reader kind with values that vary, escaped and Persian
+// texts, keys in another order and extra keys now and then.
+QByteArray generatedRow(int i)
+{
+    static const QList<QByteArray> texts = {R"("plain")", R"("a\"b\\c\/\u0627\n")", "\"کنتور آب ۱۲\"", R"("")",
+                                            "12", R"("\u06f1\u06f4\u06f0\u06f3")"};
+    static const QList<QByteArray> reals = {"1.5", "12", "2.5e-3", "-0.125", "1e3"};
+    static const QList<QByteArray> moments = {R"("2024-01-02T03:04:05")", R"("2024-02-29T23:59:59.123")",
+                                              R"("2024-01-02T03:04:05.5")"};
+    QByteArray row = rowWith("t", texts.at(i % texts.size()));
+    row = replaced(row, "i", QByteArray::number(i * 7 - 5000));
+    row = replaced(row, "s", QByteArray::number(i % 60000 - 30000));
+    row = replaced(row, "l", i % 11 == 0 ? QByteArray("9223372036854775807") : QByteArray::number(qint64(i) * 1000003));
+    row = replaced(row, "f", reals.at(i % reals.size()));
+    row = replaced(row, "b", i % 3 == 0 ? "false" : "true");
+    row = replaced(row, "d", moments.at(i % moments.size()));
+    row = replaced(row, "n", QByteArray::number(-i));
+    if (i % 5 == 0)
+        row = R"({"extra":{"deep":[1,{"x":null}]},)" + row.mid(1);
+    if (i % 7 == 0 && i % 5 != 0) {
+        // The same members, last first (no text holds a comma).
+        const QByteArrayList members = row.mid(1, row.size() - 2).split(',');
+        row = "{" + QByteArrayList(members.rbegin(), members.rend()).join(',') + "}";
+    }
+    return row;
+}
+
+// `count` generated rows, with row `at` replaced by `bad` (when not negative).
+QByteArray generatedRows(int count, int at = -1, const QByteArray& bad = {})
+{
+    QByteArray rows;
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            rows += ',';
+        rows += i == at ? bad : generatedRow(i);
+    }
+    return rows;
+}
+}  // namespace
+
+// A large reply is read on two threads, its rows in batches: the table, flags, message and error
+// are those of the one-thread reading, also when a late batch holds a bad row, the body turns out
+// to be one simdjson refuses, or "data" comes twice.
+TEST_F(ReplyReading, TwoThreadsGiveWhatOneGives)
+{
+    const int count = 9000;   // several batches
+    const QByteArray rows = generatedRows(count);
+    const QByteArray ok = R"({"settings":{"success":"1","message":"پیام"},"data":[)";
+    const QList<QByteArray> bodies = {
+        envelope(rows),
+        envelope(generatedRows(count, count - 10, rowWith("i", "\"bad\""))),
+        envelope(generatedRows(count, count - 1, rowWith("d", ""))),
+        envelope(generatedRows(count, 2500, rowWith("s", "40000")) + "," + rowWith("b", "3") + "," + GoodRow),
+        envelope(generatedRows(count, 7000, rowWith("t", "\"line\nbreak\""))),   // refused late: the tree's way
+        envelope(generatedRows(count, 8000, rowWith("i", "012"))),               // not JSON, found late
+        envelope(rows).chopped(3),                                               // cut short
+        ok + rows + R"(],"data":[)" + generatedRows(count / 2) + "]}",
+        ok + generatedRows(count, 3000, rowWith("i", "\"bad\"")) + R"(],"data":[)" + GoodRow + "]}",
+        R"({"data":[)" + rows + R"(],"settings":{"success":"0","message":"no"}})",
+        R"({"data":[)" + rows + R"(],"settings":{"success":"1"}})",
+    };
+    int twoThreadReads = 0;
+    for (const QByteArray& body : bodies) {
+        SCOPED_TRACE(body.left(200).toStdString() + " ... " + body.right(200).toStdString());
+        for (const bool get : {false, true}) {
+            Outcome one, two;
+            {
+                PipelineFrom from(OneThread);
+                one = viaStream(body, get);
+            }
+            {
+                PipelineFrom from(TwoThreads);
+                two = viaStream(body, get);
+            }
+            EXPECT_EQ(two, one);
+            EXPECT_EQ(one, viaTree(body, get));
+            twoThreadReads += !two.table.isEmpty();
+        }
+    }
+    // The first body holds every row.
+    EXPECT_EQ(viaStream(bodies.first()).table.size(), count);
+    EXPECT_GT(twoThreadReads, 0);
+
+    // A reader's own conversions run where the rows are read and land alike.
+    RowReader converting = reader();
+    converting.derive = [](RowBuffer& row) {
+        row.setText(0, row.text(0).toUpper() + QStringLiteral("-") + QString::number(row.integer(1)));
+        row.setReal(4, row.real(4) / 1000.0);
+    };
+    QStringList tables[2];
+    for (const qsizetype from : {OneThread, TwoThreads}) {
+        PipelineFrom setting(from);
+        ListTable table(fields());
+        bool result = false;
+        QString message;
+        EXPECT_EQ(ReadReplyIntoTable(bodies.first(), false, result, message, table, converting), count);
+        tables[from == TwoThreads] = dump(table);
+    }
+    EXPECT_EQ(tables[1], tables[0]);
+}
+
+// A cancel while the rows of a reply are read on two threads ends the read at once, as on one:
+// a cancelled call, none of its rows, and the gateway free for the next call, which loads.
+TEST_F(ReplyReading, ACancelEndsEitherReading)
+{
+    const int count = 60000;
+    ScriptedReply reply;
+    reply.body = envelope(generatedRows(count));
+    ListRequest request;
+    request.method = QStringLiteral("m");
+    for (const qsizetype from : {OneThread, TwoThreads}) {
+        SCOPED_TRACE(from == TwoThreads ? "two threads" : "one thread");
+        PipelineFrom setting(from);
+        ListTable table(fields());
+        bool cancelled = false;
+        QTimer probe;
+        probe.setInterval(5);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (!cancelled && table.rowCount() > 0) {
+                cancelled = true;
+                Dm->cancel();
+            }
+        });
+        probe.start();
+        m_server.enqueue(reply);
+        bool result = true;
+        QString message;
+        EXPECT_EQ(LoadListRows(table, request, reader(), result, message), 0);
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(message, QStringLiteral("انتظار برای پاسخ سرور به درخواست کاربر لغو شد\r\nدرخواست: m"));
+        EXPECT_EQ(table.rowCount(), 0);
+        EXPECT_FALSE(Dm->isBusy());
+
+        probe.stop();
+        m_server.enqueue(reply);
+        EXPECT_EQ(LoadListRows(table, request, reader(), result, message), count);
+        EXPECT_TRUE(result);
+    }
 }
