@@ -846,14 +846,32 @@ std::vector<std::string> demoLiveSerials()
     return {serialOf(1), serialOf(2), serialOf(3), serialOf(4)};
 }
 
+namespace {
+
+// The demo fills only a database without units, users or meters.
+bool holdsNothing(Connection& db)
+{
+    auto any = db.prepare("SELECT (SELECT COUNT(*) FROM organisations) + (SELECT COUNT(*) FROM users)"
+                          " + (SELECT COUNT(*) FROM devices)");
+    any.step();
+    return any.integer(0) == 0;
+}
+
+// Marks the database as the demo's, filled at `now`, so that a later start brings it up to date.
+void markAsDemo(Connection& db, const QDateTime& now)
+{
+    db.prepare("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
+        .bindAll(std::string(kDemoMark), dates::isoText(now))
+        .run();
+}
+
+}  // namespace
+
 bool fillDemo(Store& store)
 {
     auto db = store.connection();
     Transaction tx(*db);
-    auto any = db->prepare("SELECT (SELECT COUNT(*) FROM organisations) + (SELECT COUNT(*) FROM users)"
-                           " + (SELECT COUNT(*) FROM devices)");
-    any.step();
-    if (any.integer(0) != 0)
+    if (!holdsNothing(*db))
         return false;
 
     // Whole seconds, so that stored moments and the clock agree to the second.
@@ -863,9 +881,7 @@ bool fillDemo(Store& store)
     filler.users();
     for (int i = 0; i < kMeterCount; ++i)
         filler.meter(planMeter(i, now));
-    db->prepare("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
-        .bindAll(std::string(kDemoMark), dates::isoText(now))
-        .run();
+    markAsDemo(*db, now);
     tx.commit();
     return true;
 }
@@ -876,10 +892,7 @@ bool fillDemoFleet(Store& store, int meters)
         throw std::invalid_argument("fleet size out of range");
     auto db = store.connection();
     Transaction tx(*db);
-    auto any = db->prepare("SELECT (SELECT COUNT(*) FROM organisations) + (SELECT COUNT(*) FROM users)"
-                           " + (SELECT COUNT(*) FROM devices)");
-    any.step();
-    if (any.integer(0) != 0)
+    if (!holdsNothing(*db))
         return false;
 
     const QDateTime now = wholeSeconds(dates::now());
@@ -891,9 +904,7 @@ bool fillDemoFleet(Store& store, int meters)
     FleetFiller fleet(*db, now, filler);
     for (int i = 0; i < meters; ++i)
         fleet.meter(i);
-    db->prepare("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)")
-        .bindAll(std::string(kDemoMark), dates::isoText(now))
-        .run();
+    markAsDemo(*db, now);
     tx.commit();
     db->exec("PRAGMA cache_size = -2000");   // SQLite's default, as the pool's other connections have
     return true;
