@@ -1,7 +1,6 @@
 // An administrator's path through the unit and user windows against the reference server with
 // its demo data: a new sub-unit under a demo unit, renamed and deleted; a new user in a demo
 // unit, deactivated, refused at login while inactive, and deleted.
-#include "LiveServer.h"
 #include "ListGrid.h"
 #include "ListScreen.h"
 #include "OrganisationTree.h"
@@ -40,11 +39,9 @@ bool SelectUnit(OrganisationTree* tree, const QString& code)
 
 TEST(OrganisationsEndToEnd, AnAdministratorKeepsUnitsAndUsers)
 {
-    LiveServer server;
+    LiveGateway live;
     QString why;
-    ASSERT_TRUE(server.start(why)) << why.toStdString();
-    CreateDm();
-    Dm->setBaseAddress(server.baseUrl());
+    ASSERT_TRUE(live.start(why)) << why.toStdString();
     ASSERT_TRUE(LogInAs("admin01", "nemora01"));
     ASSERT_TRUE(CurrentUser.IsAdmin);
 

@@ -3,7 +3,6 @@
 #include "DateProc.h"
 #include "ListGrid.h"
 #include "ListScreen.h"
-#include "LiveServer.h"
 #include "RegistryScreens.h"
 #include "ScreenRegistry.h"
 #include "UiTestSupport.h"
@@ -68,11 +67,9 @@ QStringList Serials(TfrmMyDeviceList& screen)
 
 TEST(MyDevicesEndToEnd, AnOperatorSeesADeployedMeterAndCorrectsItsOwner)
 {
-    LiveServer server;
+    LiveGateway live;
     QString why;
-    ASSERT_TRUE(server.start(why)) << why.toStdString();
-    CreateDm();
-    Dm->setBaseAddress(server.baseUrl());
+    ASSERT_TRUE(live.start(why)) << why.toStdString();
     ScopedScreenRegistry registry;
     RegisterRegistryScreens();
 
@@ -188,7 +185,6 @@ TEST(MyDevicesEndToEnd, AnOperatorSeesADeployedMeterAndCorrectsItsOwner)
     EXPECT_EQ(screen->list()->currentText("ContractNo"), "قرارداد-157");
 
     screen.reset();
-    EXPECT_TRUE(server.stop(why)) << why.toStdString();
-    Dm->setBaseAddress(ServerBaseAddress);
+    EXPECT_TRUE(live.server().stop(why)) << why.toStdString();
     CurrentUser = TCurrentUser{};
 }

@@ -4,7 +4,6 @@
 // subscriber's data, which that unit's list of meters then holds; another one deleted.
 #include "DateProc.h"
 #include "ListScreen.h"
-#include "LiveServer.h"
 #include "OrganisationTree.h"
 #include "RegistryScreens.h"
 #include "ScopeGuard.h"
@@ -45,12 +44,9 @@ bool Call(const QString& method, const JsonBody& body, QString* message = nullpt
 
 TEST(RegistryEndToEnd, AnAdministratorRegistersDeploysAndDeletesMeters)
 {
-    LiveServer server;
+    LiveGateway live;
     QString why;
-    ASSERT_TRUE(server.start(why)) << why.toStdString();
-    CreateDm();
-    Dm->setBaseAddress(server.baseUrl());
-    ScopeGuard back([] { Dm->setBaseAddress(ServerBaseAddress); });
+    ASSERT_TRUE(live.start(why)) << why.toStdString();
     ASSERT_TRUE(LogInAs("admin01", "nemora01"));
     ASSERT_TRUE(CurrentUser.IsAdmin);
 

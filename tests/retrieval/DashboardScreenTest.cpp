@@ -6,7 +6,6 @@
 #include "DashboardSummary.h"
 #include "ListGrid.h"
 #include "ListScreen.h"
-#include "LiveServer.h"
 #include "RetrievalScreens.h"
 #include "ScreenRegistry.h"
 #include "UiTestSupport.h"
@@ -244,11 +243,9 @@ int TileCount(QWidget* dashboard, const char* tile)
 TEST(DashboardEndToEnd, TheTilesCountWhatTheRetrievalScreenListsUnderTheSameFilters)
 {
     TempParamStore store;
-    LiveServer server;
+    LiveGateway live;
     QString why;
-    ASSERT_TRUE(server.start(why)) << why.toStdString();
-    CreateDm();
-    Dm->setBaseAddress(server.baseUrl());
+    ASSERT_TRUE(live.start(why)) << why.toStdString();
     ASSERT_TRUE(LogInAs("admin01", "nemora01"));
 
     ScopedScreenRegistry registry;

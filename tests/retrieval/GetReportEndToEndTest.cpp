@@ -1,7 +1,6 @@
 // An operator's path through the data retrieval screen against the reference server with its
 // demo data: this week's reports, one meter picked in the picker, a unit chosen in the unit
 // picker, the error dialog of a row with an error, and the export read back.
-#include "LiveServer.h"
 #include "ListGrid.h"
 #include "OrganisationTree.h"
 #include "RetrievalScreens.h"
@@ -48,11 +47,9 @@ QString DateBox(QWidget* screen, const char* name)
 
 TEST(GetReportEndToEnd, AnOperatorNarrowsTheReportsAndExportsThem)
 {
-    LiveServer server;
+    LiveGateway live;
     QString why;
-    ASSERT_TRUE(server.start(why)) << why.toStdString();
-    CreateDm();
-    Dm->setBaseAddress(server.baseUrl());
+    ASSERT_TRUE(live.start(why)) << why.toStdString();
     ASSERT_TRUE(LogInAs("admin01", "nemora01"));
 
     ScopedScreenRegistry registry;
@@ -158,5 +155,5 @@ TEST(GetReportEndToEnd, AnOperatorNarrowsTheReportsAndExportsThem)
         EXPECT_TRUE(written.contains(grd->cellText(r, 3)) && written.contains(grd->cellText(r, 14))) << r;
 
     made.reset();
-    ASSERT_TRUE(server.stop(why)) << why.toStdString();
+    ASSERT_TRUE(live.server().stop(why)) << why.toStdString();
 }

@@ -5,7 +5,6 @@
 #include "DateProc.h"
 #include "ListGrid.h"
 #include "ListScreen.h"
-#include "LiveServer.h"
 #include "ScopeGuard.h"
 #include "ScreenRegistry.h"
 #include "SettingsScreens.h"
@@ -65,12 +64,9 @@ bool SendValve(TfrmContorSetting* screen, bool open, QString* serialShown)
 
 TEST(SettingsEndToEnd, AnOperatorClosesAndReopensAValveAndSchedulesAnother)
 {
-    LiveServer server;
+    LiveGateway live;
     QString why;
-    ASSERT_TRUE(server.start(why)) << why.toStdString();
-    CreateDm();
-    Dm->setBaseAddress(server.baseUrl());
-    ScopeGuard restore([] { Dm->setBaseAddress(ServerBaseAddress); });
+    ASSERT_TRUE(live.start(why)) << why.toStdString();
     ScopedSeam realClock(DateProc::ClockSeam(), {});
     ASSERT_TRUE(LogInAs("admin01", "nemora01"));
 

@@ -2,6 +2,7 @@
 // Small helpers of the window tests: answering boxes through the presenter seam, answering a
 // modal window while it runs, a temporary parameter store, and finding controls by name.
 
+#include "LiveServer.h"
 #include "MSGs.h"
 #include "ScriptedHttpServer.h"
 #include "untDm.h"
@@ -122,6 +123,35 @@ inline bool WaitForFirstLoad(QObject* window, int timeoutMs = 10000)
     auto* timer = window->findChild<QTimer*>(QStringLiteral("tmrLoad"));
     return timer && QTest::qWaitFor([timer] { return !timer->isActive() && !Dm->isBusy(); }, timeoutMs);
 }
+
+// An end-to-end test's reference server, with the gateway pointed at it until the test ends
+// (then back at the program's own address). Needs nemora_test_live_server.
+class LiveGateway {
+public:
+    LiveGateway() = default;
+    LiveGateway(const LiveGateway&) = delete;
+    LiveGateway& operator=(const LiveGateway&) = delete;
+    ~LiveGateway()
+    {
+        if (m_pointed && Dm)
+            Dm->setBaseAddress(ServerBaseAddress);
+    }
+    // Starts the server and makes a gateway for it; false with the reason in `why`.
+    bool start(QString& why)
+    {
+        if (!m_server.start(why))
+            return false;
+        CreateDm();
+        Dm->setBaseAddress(m_server.baseUrl());
+        m_pointed = true;
+        return true;
+    }
+    LiveServer& server() { return m_server; }
+
+private:
+    LiveServer m_server;
+    bool m_pointed = false;
+};
 
 // A window test against the scripted server: the gateway points at it for the test (with its
 // usual time-out), and the current user is a plain one whose ID is "me-0001".
