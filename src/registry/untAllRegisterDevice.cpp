@@ -85,17 +85,13 @@ QWidget* TfrmAllRegisterDevice::buildPeriod()
                             {{"rbToDay", T::ToDay}, {"rbToWeek", T::ToWeek}, {"rbToYear", T::ToYear},
                              {"rbToAll", T::ToAll}},
                             2, T::FromDate, T::ToDate, PeriodCard::Rows::Two);
-    m_rbToDay = period.preset("rbToDay");
-    m_rbToWeek = period.preset("rbToWeek");
-    m_rbToYear = period.preset("rbToYear");
-    m_rbToAll = period.preset("rbToAll");
     m_edtFromDate = period.fromDate;
     m_edtToDate = period.toDate;
 
-    connect(m_rbToDay, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToDayClick);
-    connect(m_rbToWeek, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToWeekClick);
-    connect(m_rbToYear, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToYearClick);
-    connect(m_rbToAll, &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToAllClick);
+    connect(period.preset("rbToDay"), &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToDayClick);
+    connect(period.preset("rbToWeek"), &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToWeekClick);
+    connect(period.preset("rbToYear"), &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToYearClick);
+    connect(period.preset("rbToAll"), &QRadioButton::clicked, this, &TfrmAllRegisterDevice::rbToAllClick);
     return period.card;
 }
 

@@ -9,7 +9,6 @@
 class ListScreen;
 class ListWindow;
 class QPushButton;
-class QRadioButton;
 class TSolarDateEdit;
 struct TransferDeviceInfo;
 
@@ -51,10 +50,6 @@ private:
     void changeActivation(bool activated);
 
     ListWindow* m_window = nullptr;
-    QRadioButton* m_rbToDay = nullptr;
-    QRadioButton* m_rbToWeek = nullptr;
-    QRadioButton* m_rbToYear = nullptr;
-    QRadioButton* m_rbToAll = nullptr;
     TSolarDateEdit* m_edtFromDate = nullptr;
     TSolarDateEdit* m_edtToDate = nullptr;
     QPushButton* m_btnActive = nullptr;

@@ -106,17 +106,13 @@ QFrame* TfrmMyDeviceList::buildPeriodPanel()
                             {{"rbToDay", T::ToDay}, {"rbToWeek", T::ToWeek}, {"rbToYear", T::ToYear},
                              {"rbToAll", T::ToAll}},
                             3, T::FromDateLabel, T::ToDateLabel);
-    m_rbToDay = period.preset("rbToDay");
-    m_rbToWeek = period.preset("rbToWeek");
-    m_rbToYear = period.preset("rbToYear");
-    m_rbToAll = period.preset("rbToAll");
     m_edtFromDate = period.fromDate;
     m_edtToDate = period.toDate;
 
-    connect(m_rbToDay, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToDayClick);
-    connect(m_rbToWeek, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToWeekClick);
-    connect(m_rbToYear, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToYearClick);
-    connect(m_rbToAll, &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToAllClick);
+    connect(period.preset("rbToDay"), &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToDayClick);
+    connect(period.preset("rbToWeek"), &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToWeekClick);
+    connect(period.preset("rbToYear"), &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToYearClick);
+    connect(period.preset("rbToAll"), &QRadioButton::clicked, this, &TfrmMyDeviceList::rbToAllClick);
     return period.card;
 }
 

@@ -15,7 +15,6 @@ class ListWindow;
 class QFrame;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class TSolarDateEdit;
 
 class TfrmMyDeviceList : public QWidget {
@@ -55,10 +54,6 @@ private:
 
     ListWindow* m_window = nullptr;
     QString fOrganSelectedID;
-    QRadioButton* m_rbToDay = nullptr;
-    QRadioButton* m_rbToWeek = nullptr;
-    QRadioButton* m_rbToYear = nullptr;
-    QRadioButton* m_rbToAll = nullptr;
     TSolarDateEdit* m_edtFromDate = nullptr;
     TSolarDateEdit* m_edtToDate = nullptr;
     QFrame* m_pnlAdmin = nullptr;

@@ -69,9 +69,3 @@ QRadioButton* PeriodCard::preset(const char* name) const
     Q_ASSERT_X(false, "PeriodCard::preset", name);
     return nullptr;
 }
-
-void PeriodCard::setDates(const QString& from, const QString& to) const
-{
-    fromDate->setText(from);
-    toDate->setText(to);
-}

@@ -33,8 +33,6 @@ struct PeriodCard {
 
     // The preset of that objectName (it must be one of the card's).
     QRadioButton* preset(const char* name) const;
-    // Both pickers at once, e.g. from a preset's period.
-    void setDates(const QString& from, const QString& to) const;
 
     QFrame* card = nullptr;   // named "pnlPeriod"
     QList<QRadioButton*> presets;
